@@ -1,0 +1,12 @@
+#include "test_support.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+std::string sourcePath(const std::string& relative) {
+    const char* root = std::getenv("VEXMOR_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+}  // namespace testing_support
