@@ -7,7 +7,7 @@
 
 #include "game/loot.h"
 
-enum : uint8_t {
+enum ShopOfferKind : uint8_t {
     kOfferGear = 0,
     kOfferFullHeal = 1,
     kOfferAmmo = 2,
