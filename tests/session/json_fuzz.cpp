@@ -3,6 +3,7 @@
 // and any byte string survives quoteJson and a parse unchanged.
 #include "session/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -2,6 +2,7 @@
 // back from its own canonical PEM block; a refused one leaves the output untouched.
 #include "session/base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
