@@ -295,6 +295,13 @@ TEST_F(DrawTest, EveryPrimitiveReservesItsStatedCount) {
         {"fillArc 0-360", [] { fillArc({0, 0}, 5, 10, 0, 360, kWhite); }, 6 * 45},
         {"fillArc backwards", [] { fillArc({0, 0}, 5, 10, 100, -100, kWhite); }, 6 * 25},
         {"fillArc equal angles", [] { fillArc({0, 0}, 5, 10, 40, 40, kWhite); }, 0},
+        {"fillArc of an absurd span", [] { fillArc({0, 0}, 5, 10, 0, 1e12f, kWhite); }, 0},
+        {"fillArc of a NaN angle", [] { fillArc({0, 0}, 5, 10, 0, std::nanf(""), kWhite); }, 0},
+        {"fillPie of too many segments", [] { fillPie({0, 0}, 5, 0, 90, 1 << 30, kWhite); }, 0},
+        {"outlineEllipse at zoom 0", [] {
+             setViewTransform(Camera{{0, 0}, {0, 0}, 0.0f});
+             outlineEllipse(0, 0, 5, 3, kWhite);
+         }, 0},
         {"fillRingSector", [] { fillRingSector({0, 0}, 5, 10, 0, 1, 9, kWhite); }, 54},
         {"fillRingSector without segments", [] { fillRingSector({0, 0}, 5, 10, 0, 1, 0, kWhite); }, 0},
         {"fillPolygon", [] { fillPolygon({0, 0}, 6, 5, 0, kWhite); }, 18},
