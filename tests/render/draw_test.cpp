@@ -458,6 +458,8 @@ TEST_F(DrawTest, TargetsRouteThroughTheRenderer) {
     ASSERT_TRUE(initRenderer(nullptr));
     EXPECT_EQ(fake.atlasWidth, 128);
     EXPECT_EQ(fake.atlasHeight, 132);
+    ASSERT_EQ(fake.atlas.size(), 128u * 132u * 4u);
+    for (size_t i = 128u * 128u * 4u; i < fake.atlas.size(); ++i) ASSERT_EQ(fake.atlas[i], 255) << i;
     beginFrame();
     EXPECT_EQ(fake.frames, 1);
 
@@ -494,4 +496,25 @@ TEST_F(DrawTest, TargetsRouteThroughTheRenderer) {
     EXPECT_STREQ(fake.lastPath, "shot.png");
     shutdownRenderer();
     EXPECT_EQ(fake.shutdowns, 1);
+}
+
+TEST(DrawListMemory, MovingAListHandsOverItsVertices) {
+    DrawList a;
+    setCurrentDrawList(&a);
+    fillRect(0, 0, 1, 1, kWhite);
+    setCurrentDrawList(nullptr);
+    const Vertex2D* memory = a.vertices;
+    DrawList b(std::move(a));
+    EXPECT_EQ(b.vertices, memory);
+    EXPECT_EQ(b.vertexCount, 6);
+    EXPECT_EQ(b.commands.size(), 1u);
+    EXPECT_EQ(a.vertices, nullptr);
+    EXPECT_EQ(a.vertexCapacity, 0);
+    DrawList c;
+    c = std::move(b);
+    EXPECT_EQ(c.vertices, memory);
+    EXPECT_EQ(b.vertices, nullptr);
+    c.freeMemory();
+    EXPECT_EQ(c.vertices, nullptr);
+    EXPECT_EQ(c.vertexCount, 0);
 }
