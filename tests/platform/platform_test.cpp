@@ -324,3 +324,18 @@ TEST_F(PlatformWindow, GamepadButtonsTriggersAndHandOver) {
     EXPECT_FALSE(Platform::hasGamepad());
     EXPECT_FALSE(Platform::padDown(1));
 }
+
+TEST_F(PlatformWindow, TextInputStartsOffAndFollowsTheSwitch) {
+    EXPECT_FALSE(SDL_TextInputActive(Platform::window())) << "letters stay game keys until a field is edited";
+    Platform::setTextInput(true);
+    EXPECT_TRUE(SDL_TextInputActive(Platform::window()));
+    Platform::setTextInput(false);
+    EXPECT_FALSE(SDL_TextInputActive(Platform::window()));
+}
+
+TEST_F(PlatformWindow, ClipboardTextComesBackWhole) {
+    ASSERT_TRUE(SDL_SetClipboardText("r\xC3\xA9sum\xC3\xA9 42"));
+    EXPECT_EQ(Platform::clipboardText(), "r\xC3\xA9sum\xC3\xA9 42");
+    SDL_ClearClipboardData();
+    EXPECT_EQ(Platform::clipboardText(), "");
+}
