@@ -167,3 +167,27 @@ TEST_F(RendererWindow, UnwritableScreenshotStillShowsTheFrame) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(err.rfind("GPU: could not save the screenshot: ", 0), 0u) << err;
 }
+
+TEST_F(RendererWindow, SelectedTargetIsClearedEvenWithNothingDrawn) {
+    RenderTexture target = createRenderTexture(40, 40);
+    ASSERT_GE(target.id, 0);
+    beginFrame();
+    setDrawTarget(target);
+    clearTarget(kGreen);
+    fillRect(0, 0, 40, 40, kRed);  // covers the whole target this frame
+    drawToScreen();
+    ASSERT_TRUE(endFrame(nullptr));
+
+    // Next frame: the target is only selected. Its pass still runs and clears it to its clear
+    // colour, so last frame's red is gone.
+    beginFrame();
+    setDrawTarget(target);
+    drawToScreen();
+    drawRenderTexture(target);
+    const std::string path = outputPath("cleared.png");
+    ASSERT_TRUE(endFrame(path.c_str()));
+    const RgbImage image = readPng(path);
+    ASSERT_EQ(image.width, 800u);
+    EXPECT_TRUE(colorNear(image.at(20, 20), kGreen, 2));
+    releaseRenderTexture(target);
+}
