@@ -317,3 +317,74 @@ TEST_F(InputQueue, DeadPlayerOnlyRemembersButtons) {
     EXPECT_EQ(player().aim, 0.0f);
     EXPECT_EQ(player().lastSequence, in.sequence);
 }
+
+// ---- The level rule that movement obeys -----------------------------------------------------
+
+TEST(LevelRuleForMovement, DriftOnLevelEightPullOnlyFromAnOpenBreach) {
+    struct Case {
+        int32_t level;
+        bool withBreach;
+        uint8_t drift;
+        bool pulled;
+    };
+    const Case cases[] = {
+        {8, false, 1, false}, {18, false, 1, false}, {7, false, 0, false}, {10, false, 0, false},
+        {10, true, 0, true},  {0, true, 0, true},    {9, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.withBreach ? " with breach" : ""));
+        const TileMap map = makeArena(30, 30, c.level);
+        std::vector<Hazard> hazards;
+        if (c.withBreach) {
+            Hazard breach;
+            breach.kind = 4;
+            breach.phase = 1;
+            breach.room = 0;
+            breach.position = cellCentre(20, 15);
+            hazards.push_back(breach);
+        }
+        const LevelRule rule = levelRule(map, hazards, cellCentre(10, 15));
+        EXPECT_EQ(rule.drift, c.drift);
+        if (c.pulled) {
+            // 400 units from the breach: 205 - 400 / 640 x 145 units per second toward it.
+            EXPECT_NEAR(rule.pull.x, 205.0f - 400.0f / 640.0f * 145.0f, 1e-3f);
+            EXPECT_NEAR(rule.pull.y, 0.0f, 1e-5f);
+        } else {
+            EXPECT_EQ(rule.pull.x, 0.0f);
+            EXPECT_EQ(rule.pull.y, 0.0f);
+        }
+    }
+}
+
+TEST(LevelRuleForMovement, BreachPullStaysInItsRoomAndNearbyCorridors) {
+    TileMap map = makeArena(40, 30, 10);
+    // Split the arena: columns 21 and up become a second room.
+    Room east = map.rooms[0];
+    east.x = 21;
+    east.w = 18;
+    map.rooms[0].w = 20;
+    map.rooms.push_back(east);
+    for (int32_t r = 1; r < 29; ++r) {
+        for (int32_t c = 21; c < 39; ++c) map.roomGrid[static_cast<size_t>(map.cellIndex(c, r))] = 1;
+    }
+    map.roomGrid[static_cast<size_t>(map.cellIndex(5, 5))] = kNoRoom;  // a corridor cell
+    Hazard breach;
+    breach.kind = 4;
+    breach.phase = 1;
+    breach.room = 0;
+    breach.position = cellCentre(15, 15);
+    const std::vector<Hazard> hazards{breach};
+
+    EXPECT_GT(breachPull(map, hazards, cellCentre(10, 15)).x, 0.0f);       // same room
+    EXPECT_EQ(breachPull(map, hazards, cellCentre(22, 15)).x, 0.0f);       // another room
+    EXPECT_EQ(breachPull(map, hazards, cellCentre(5, 5)).x, 0.0f);         // corridor, 400 away
+    map.roomGrid[static_cast<size_t>(map.cellIndex(12, 14))] = kNoRoom;
+    EXPECT_GT(breachPull(map, hazards, cellCentre(12, 14)).x, 0.0f);       // corridor, 126 away
+
+    Hazard warning = breach;
+    warning.phase = 0;
+    EXPECT_EQ(breachPull(map, {warning}, cellCentre(10, 15)).x, 0.0f);
+    Hazard finished = breach;
+    finished.done = 1;
+    EXPECT_EQ(breachPull(map, {finished}, cellCentre(10, 15)).x, 0.0f);
+}
