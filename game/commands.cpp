@@ -1,12 +1,11 @@
 // Player commands between steps: bag and worn gear, the supply terminal, dropping items, closets,
 // action slots and powerup choices. Commands arrive from the network as well as from the local
 // interface, so every index is checked here whatever the other arguments say.
-#include "game/content.h"
-#include "game/world.h"
-
 #include <algorithm>
 
+#include "game/content.h"
 #include "game/terminal.h"
+#include "game/world.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // What pickups give, how items enter the bag, and what closets hold.
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "game/content.h"
+#include "game/world.h"
 
 Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed) {
     Pickup pickup;

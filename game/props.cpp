@@ -1,9 +1,9 @@
 // Destructible props, fire and gas spills, and mines.
-#include "game/content.h"
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "game/content.h"
+#include "game/world.h"
 
 void World::damageProp(int32_t index, float amount) {
     if (index < 0 || static_cast<size_t>(index) >= map.props.size()) return;

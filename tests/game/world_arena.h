@@ -92,15 +92,20 @@ public:
         return world.enemies.back();
     }
 
-    // The enemy grid as the step builds it: every enemy not dead, bucket by truncated position.
+    // The enemy grid as the step builds it: every enemy not dead, bucket by truncated position,
+    // with the list of used buckets that a rebuild clears.
     void fillGrid() {
         for (auto& bucket : world.enemyGrid) bucket.clear();
+        world.enemyGridUsed.clear();
         for (size_t i = 0; i < world.enemies.size(); ++i) {
             const Enemy& e = world.enemies[i];
             if (e.dead) continue;
             const int32_t col = std::min(std::max(static_cast<int32_t>(e.position.x / 96.0f), 0), world.enemyGridColumns - 1);
             const int32_t row = std::min(std::max(static_cast<int32_t>(e.position.y / 96.0f), 0), world.enemyGridRows - 1);
-            world.enemyGrid[static_cast<size_t>(row * world.enemyGridColumns + col)].push_back(static_cast<int32_t>(i));
+            const int32_t bucket = row * world.enemyGridColumns + col;
+            auto& list = world.enemyGrid[static_cast<size_t>(bucket)];
+            if (list.empty()) world.enemyGridUsed.push_back(bucket);
+            list.push_back(static_cast<int32_t>(i));
         }
     }
 
