@@ -45,7 +45,7 @@ struct Room {
     int32_t w = 0;
     int32_t h = 0;
     uint8_t kind = RoomStart;
-    uint8_t templateIndex = 0;  // decoration template 0-4 (main-path rooms)
+    uint8_t templateIndex = 0;  // decoration template 0-4 (main-path rooms); "template" is a keyword
     int32_t pathIndex = -1;     // position on the main path; -1 for side and secret rooms
     int32_t parent = -1;        // room it was attached to; -1 for the start room
     float progress = 0.0f;      // pathIndex / 9 on the main path, else the parent's value
