@@ -163,8 +163,6 @@ struct TileMap {
     // order is part of the network contract.
     uint64_t hash() const;
 
-    // Player movement (TileMap::movePlayer) is declared here by the world core and defined in
-    // its own file.
     // One step of a player's movement: dash, slow ground, drift and pull, walls, and pushes out of
     // the given enemy bodies (none: nullptr). Reads nothing but its arguments, so the online
     // client predicts with it. True when a dash started in this step.
