@@ -5,6 +5,14 @@
 #include "game/content.h"
 #include "game/world.h"
 
+namespace {
+
+// Source of an item in the ItemReceived event.
+constexpr uint8_t kFromGround = 0;
+constexpr uint8_t kFromCloset = 3;
+
+}  // namespace
+
 Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed) {
     Pickup pickup;
     pickup.id = nextPickupId;
@@ -59,15 +67,15 @@ bool World::giveGear(PlayerState& p, const GearItem& gear, uint8_t source, Vec2 
 
 bool World::giveItem(PlayerState& p, const Item& item, uint8_t source, Vec2 position) {
     switch (item.kind) {
-    case 1: return giveGear(p, item.gear, source, position);
-    case 2:
+    case kItemGear: return giveGear(p, item.gear, source, position);
+    case kItemBag:
         if (bagIsFull(p)) {
             bagFullNotice(p);
             return false;
         }
         p.items.push_back(item);
         break;
-    case 3:
+    case kItemSupplies:
         if (!canCarry(p, item)) {
             bagFullNotice(p);
             return false;
@@ -86,19 +94,19 @@ namespace {
 // stays on the ground under a rewritten code.
 void takeItemPickup(World& world, PlayerState& p, Pickup& pickup) {
     const Item item = itemFromCode(pickup.code);
-    if (p.autoLoot && (item.kind == 2 || item.kind == 3)) return;
-    if (item.kind == 3 && !world.canCarry(p, item)) {
+    if (p.autoLoot && (item.kind == kItemBag || item.kind == kItemSupplies)) return;
+    if (item.kind == kItemSupplies && !world.canCarry(p, item)) {
         const int32_t added = world.addSupplies(p, item.supplyType, item.supplyCount);
         if (added > 0) {
             const uint32_t left = static_cast<uint32_t>(item.supplyCount - added);
             pickup.code = Item::fromSupplies(item.supplyType, left).code();
             const uint16_t taken = Item::fromSupplies(item.supplyType, static_cast<uint32_t>(added)).code();
-            world.pushEvent(EventType::ItemReceived, pickup.position, static_cast<float>(taken), 0, p.id);
+            world.pushEvent(EventType::ItemReceived, pickup.position, static_cast<float>(taken), kFromGround, p.id);
         }
         world.bagFullNotice(p);
         return;
     }
-    if (item.kind == 0 || world.giveItem(p, item, 0, pickup.position)) pickup.spent = 1;
+    if (item.kind == kItemNone || world.giveItem(p, item, kFromGround, pickup.position)) pickup.spent = 1;
 }
 
 }  // namespace
@@ -225,7 +233,7 @@ void World::openCloset(PlayerState& p, int32_t closetIndex) {
     switch (content) {
     case 0: {
         const GearItem gear = rollGear(rng, level, quality, p.role);
-        if (!giveGear(p, gear, 3, at)) {
+        if (!giveGear(p, gear, kFromCloset, at)) {
             const Vec2 spot = map.moveCircle(at, Vec2{0.0f, 34.0f}, 10.0f);
             dropItem(Item::fromGear(gear), spot, true);
         }
