@@ -178,22 +178,15 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
     case 8: takeItemPickup(*this, p, pickup); return;
     case 9: {
         pickup.takers.push_back(p.id);
-        const Vec2 at = pickup.position;
-        const uint16_t id = pickup.id;
+        // The offer touches only the player, so the pickup record stays valid across it.
         offerPowerups(p, sub);
         // Every player may take an orb once; it goes when the last of them has.
-        Pickup* orb = nullptr;
-        for (Pickup& candidate : pickups) {
-            if (candidate.id == id && !candidate.spent) orb = &candidate;
+        bool everyone = true;
+        for (const PlayerState& q : players) {
+            if (std::find(pickup.takers.begin(), pickup.takers.end(), q.id) == pickup.takers.end()) everyone = false;
         }
-        if (orb) {
-            bool everyone = true;
-            for (const PlayerState& q : players) {
-                if (std::find(orb->takers.begin(), orb->takers.end(), q.id) == orb->takers.end()) everyone = false;
-            }
-            if (everyone) orb->spent = 1;
-        }
-        pushEvent(EventType::PickupTaken, at, 0.0f, static_cast<uint16_t>(9 * 256 + sub), p.id);
+        if (everyone) pickup.spent = 1;
+        pushEvent(EventType::PickupTaken, pickup.position, 0.0f, static_cast<uint16_t>(9 * 256 + sub), p.id);
         return;
     }
     default: return;
