@@ -167,7 +167,9 @@ void World::updateProjectiles() {
         projectiles[i].life -= kStepSeconds;
         if (projectiles[i].life <= 0.0f) {
             projectiles[i].done = 1;
-            if (info.blastRadius > 0.0f) queueExplosion(projectiles[i].position, info.blastRadius, damage, blastSide, owner);
+            if (info.blastRadius > 0.0f) {
+                queueExplosion(projectiles[i].position, info.blastRadius, damage, blastSide, owner);
+            }
             continue;
         }
         const Vec2 from = projectiles[i].position;

@@ -108,8 +108,8 @@ void World::updateSpills() {
                     if (prop < 0) continue;
                     const uint8_t kind = map.props[static_cast<size_t>(prop)].kind;
                     if (kind != 0 && kind != 1 && kind != 5 && kind != 6 && kind != 7) continue;
-                    if (!within(Vec2{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f}))
-                        continue;
+                    const Vec2 centre{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
+                    if (!within(centre)) continue;
                     damageProp(prop, 6.0f);
                 }
             }
