@@ -404,7 +404,7 @@ void World::explode(const PendingExplosion& blast) {
     const float reach = r + 12.0f;
     for (int row = std::max(row0, 0); row <= std::min(row1, map.height - 1); ++row) {
         for (int col = std::max(col0, 0); col <= std::min(col1, map.width - 1); ++col) {
-            const int16_t prop = static_cast<int16_t>(map.propGrid[static_cast<size_t>(row) * map.width + col]);
+            const int16_t prop = map.propAt(col, row);
             if (prop < 0) continue;
             const float dx = (static_cast<float>(col) + 0.5f) * 40.0f - c.x;
             const float dy = (static_cast<float>(row) + 0.5f) * 40.0f - c.y;

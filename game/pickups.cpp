@@ -111,6 +111,8 @@ void takeItemPickup(World& world, PlayerState& p, Pickup& pickup) {
 
 }  // namespace
 
+// The player update hands over a reference into the pickup list, so nothing reached from here may
+// add pickups.
 void World::takePickup(PlayerState& p, Pickup& pickup) {
     const uint8_t kind = pickup.kind;
     const uint8_t sub = pickup.sub;
