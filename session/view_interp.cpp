@@ -1,0 +1,99 @@
+#include "session/view_interp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vxm {
+
+namespace {
+
+float lerp(float a, float b, float t) { return a + t * (b - a); }
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+
+float distanceSquared(Vec2 a, Vec2 b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return dx * dx + dy * dy;
+}
+
+// Finds entries of `from` by id for entries walked in order. Lists that keep their order between
+// ticks match in one pass: the search starts where the last match left off and wraps once.
+template <typename Entry>
+class IdMatcher {
+public:
+    explicit IdMatcher(const std::vector<Entry>& from) : from_(from) {}
+
+    const Entry* find(uint16_t id) {
+        const size_t n = from_.size();
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = (cursor_ + k) % n;
+            if (from_[i].id == id) {
+                cursor_ = i + 1 == n ? 0 : i + 1;
+                return &from_[i];
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const std::vector<Entry>& from_;
+    size_t cursor_ = 0;
+};
+
+}  // namespace
+
+float angleLerp(float a, float b, float t) {
+    float d = std::fmod(b - a + 3.1415927f, 6.2831855f);
+    if (d < 0.0f) d += 6.2831855f;
+    return a + t * (d - 3.1415927f);
+}
+
+void interpolateViews(const PlayerView& from, const PlayerView& to, float t, PlayerView& out) {
+    out = to;
+    if (from.levelsStarted != to.levelsStarted) return;
+    // Written so that a NaN fraction acts as 0 instead of spreading into every position.
+    t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
+
+    IdMatcher<ViewPlayer> players(from.players);
+    for (ViewPlayer& p : out.players) {
+        const ViewPlayer* f = players.find(p.id);
+        if (f == nullptr) continue;
+        // A jump such as a respawn is shown as a jump, not smeared across the map.
+        if (distanceSquared(f->position, p.position) < 62500.0f) p.position = lerp(f->position, p.position, t);
+        p.aim = angleLerp(f->aim, p.aim, t);
+    }
+
+    IdMatcher<ViewEnemy> enemies(from.enemies);
+    for (ViewEnemy& e : out.enemies) {
+        const ViewEnemy* f = enemies.find(e.id);
+        if (f == nullptr) continue;
+        if (distanceSquared(f->position, e.position) < 40000.0f) e.position = lerp(f->position, e.position, t);
+        e.facing = angleLerp(f->facing, e.facing, t);
+    }
+
+    IdMatcher<ViewProjectile> projectiles(from.projectiles);
+    for (ViewProjectile& p : out.projectiles) {
+        if (const ViewProjectile* f = projectiles.find(p.id)) p.position = lerp(f->position, p.position, t);
+    }
+
+    IdMatcher<ViewAreaStrike> strikes(from.strikes);
+    for (ViewAreaStrike& s : out.strikes) {
+        if (const ViewAreaStrike* f = strikes.find(s.id)) s.fuse = lerp(f->fuse, s.fuse, t);
+    }
+
+    IdMatcher<Hazard> hazards(from.hazards);
+    for (Hazard& h : out.hazards) {
+        const Hazard* f = hazards.find(h.id);
+        if (f != nullptr && f->phase == h.phase) h.timeLeft = lerp(f->timeLeft, h.timeLeft, t);
+    }
+
+    const Vec2 fromOwn = from.own.movement.position;
+    const Vec2 toOwn = to.own.movement.position;
+    if (from.own.alive && to.own.alive && distanceSquared(fromOwn, toOwn) < 62500.0f) {
+        out.own.movement.position = lerp(fromOwn, toOwn, t);
+        out.own.aim = angleLerp(from.own.aim, to.own.aim, t);
+    }
+}
+
+}  // namespace vxm
