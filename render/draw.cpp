@@ -209,6 +209,7 @@ bool initRenderer(SDL_Window* window) {
     std::memset(pixels, 0, kBytes);
     buildFontAtlas(pixels);
     RenderBackend* backend = state().backend;
+    if (!backend) std::fputs("GPU: no usable device: no renderer was installed\n", stderr);
     const bool ok = backend && backend->start(window, pixels, BitmapFont::kAtlasWidth,
                                               BitmapFont::kAtlasHeight);
     std::free(pixels);

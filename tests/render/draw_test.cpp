@@ -295,6 +295,13 @@ TEST_F(DrawTest, EveryPrimitiveReservesItsStatedCount) {
         {"fillArc 0-360", [] { fillArc({0, 0}, 5, 10, 0, 360, kWhite); }, 6 * 45},
         {"fillArc backwards", [] { fillArc({0, 0}, 5, 10, 100, -100, kWhite); }, 6 * 25},
         {"fillArc equal angles", [] { fillArc({0, 0}, 5, 10, 40, 40, kWhite); }, 0},
+        {"fillArc of an absurd span", [] { fillArc({0, 0}, 5, 10, 0, 1e12f, kWhite); }, 0},
+        {"fillArc of a NaN angle", [] { fillArc({0, 0}, 5, 10, 0, std::nanf(""), kWhite); }, 0},
+        {"fillPie of too many segments", [] { fillPie({0, 0}, 5, 0, 90, 1 << 30, kWhite); }, 0},
+        {"outlineEllipse at zoom 0", [] {
+             setViewTransform(Camera{{0, 0}, {0, 0}, 0.0f});
+             outlineEllipse(0, 0, 5, 3, kWhite);
+         }, 0},
         {"fillRingSector", [] { fillRingSector({0, 0}, 5, 10, 0, 1, 9, kWhite); }, 54},
         {"fillRingSector without segments", [] { fillRingSector({0, 0}, 5, 10, 0, 1, 0, kWhite); }, 0},
         {"fillPolygon", [] { fillPolygon({0, 0}, 6, 5, 0, kWhite); }, 18},
@@ -451,6 +458,8 @@ TEST_F(DrawTest, TargetsRouteThroughTheRenderer) {
     ASSERT_TRUE(initRenderer(nullptr));
     EXPECT_EQ(fake.atlasWidth, 128);
     EXPECT_EQ(fake.atlasHeight, 132);
+    ASSERT_EQ(fake.atlas.size(), 128u * 132u * 4u);
+    for (size_t i = 128u * 128u * 4u; i < fake.atlas.size(); ++i) ASSERT_EQ(fake.atlas[i], 255) << i;
     beginFrame();
     EXPECT_EQ(fake.frames, 1);
 
@@ -487,4 +496,25 @@ TEST_F(DrawTest, TargetsRouteThroughTheRenderer) {
     EXPECT_STREQ(fake.lastPath, "shot.png");
     shutdownRenderer();
     EXPECT_EQ(fake.shutdowns, 1);
+}
+
+TEST(DrawListMemory, MovingAListHandsOverItsVertices) {
+    DrawList a;
+    setCurrentDrawList(&a);
+    fillRect(0, 0, 1, 1, kWhite);
+    setCurrentDrawList(nullptr);
+    const Vertex2D* memory = a.vertices;
+    DrawList b(std::move(a));
+    EXPECT_EQ(b.vertices, memory);
+    EXPECT_EQ(b.vertexCount, 6);
+    EXPECT_EQ(b.commands.size(), 1u);
+    EXPECT_EQ(a.vertices, nullptr);
+    EXPECT_EQ(a.vertexCapacity, 0);
+    DrawList c;
+    c = std::move(b);
+    EXPECT_EQ(c.vertices, memory);
+    EXPECT_EQ(b.vertices, nullptr);
+    c.freeMemory();
+    EXPECT_EQ(c.vertices, nullptr);
+    EXPECT_EQ(c.vertexCount, 0);
 }

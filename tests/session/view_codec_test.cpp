@@ -15,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Builds expected bytes straight from the layout tables, independently of ByteWriter.
+// Builds expected bytes field by field, independently of ByteWriter.
 struct Layout {
     Bytes b;
     Layout& u8(uint32_t v) {
@@ -167,7 +167,7 @@ PlayerView sampleView() {
     return v;
 }
 
-// The sample's bytes, written out in the order and sizes of the layout tables.
+// The sample's bytes, written out field by field in wire order.
 Bytes sampleLayout() {
     const PlayerView v = sampleView();
     const OwnPlayer& o = v.own;
