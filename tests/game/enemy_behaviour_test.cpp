@@ -107,6 +107,7 @@ TEST(Bomber, PrimedBomberBlowsUpWithoutRewards) {
     Arena a;
     Enemy& e = a.add(2, Vec2{a.player().position.x + 40.0f, a.player().position.y});
     a.w.roomCounters[0].alive = 1;
+    a.w.roomCounters[0].wavesLeft = 1;  // no room-clear orb in the way
     a.update(e);
     ASSERT_EQ(e.actionState, 1);
     // The player runs away: the bomber goes off all the same.
