@@ -10,6 +10,7 @@
 #include "enemy_fixture.h"
 #include "game/world.h"
 #include "support/test_support.h"
+#include "support/world_digest.h"
 
 using enemy_fixture::countEvents;
 
@@ -58,6 +59,7 @@ public:
         }
         summary_.loopCount = world_.loopCount;
         summary_.finalLevel = world_.level;
+        testing_support::addToDigest(digest_, world_);
         summary_.digest = digest_.value();
         return summary_;
     }
@@ -137,31 +139,9 @@ private:
         summary_.bossesAwoken += static_cast<int>(countEvents(events, EventType::BossAwake));
         summary_.hazardNotices += static_cast<int>(countEvents(events, EventType::HazardNotice));
         summary_.enemiesKilled += static_cast<int>(countEvents(events, EventType::EnemyDied));
-        for (const GameEvent& e : events) {
-            digest_.add(e.type);
-            digest_.add(e.x);
-            digest_.add(e.y);
-            digest_.add(e.value);
-            digest_.add(e.a);
-            digest_.add(e.b);
-        }
-        digest_.add(world_.tick);
-        digest_.add(world_.levelsStarted);
-        digest_.add(static_cast<uint64_t>(world_.enemies.size()));
-        for (const Enemy& e : world_.enemies) {
-            digest_.add(e.id);
-            digest_.add(e.position.x);
-            digest_.add(e.position.y);
-            digest_.add(e.health);
-            digest_.add(e.shield);
-            digest_.add(e.actionState);
-        }
-        for (const PlayerState& p : world_.players) {
-            digest_.add(p.position.x);
-            digest_.add(p.position.y);
-            digest_.add(p.score);
-        }
-        digest_.add(world_.rng.state);
+        for (const GameEvent& e : events) testing_support::addToDigest(digest_, e);
+        // The whole World once a second of play: every record, counter and timer.
+        if (world_.tick % 60u == 0u) testing_support::addToDigest(digest_, world_);
     }
 
     void playLevel() {
@@ -224,6 +204,9 @@ TEST(WholeRun, TenLevelsAndBackToTheFirstAreTheSameEveryTime) {
 
     const RunSummary second = Runner(20261216u).run();
     EXPECT_EQ(first.digest, second.digest);
+    // Recorded from GCC -O3 and Clang -O0 with sanitizers alike. It changes whenever a rule of
+    // the simulation changes; a change in one build type or compiler only is a determinism fault.
+    EXPECT_EQ(first.digest, 0x1aee64a71af0b5a7ull) << std::hex << "digest now 0x" << first.digest;
     // Printed for comparison between builds (GCC and Clang, Debug and Release).
     std::printf("whole-run digest %016llx (waves %d, hazard notices %d, enemies killed %d)\n",
                 static_cast<unsigned long long>(first.digest), first.wavesSeen, first.hazardNotices,
