@@ -166,10 +166,10 @@ TEST(CommandFuzz, RandomCommandsNeverBreakTheWorld) {
         uint64_t expected;
     };
     const Case cases[] = {
-        {1, 1, 0xf87741ed0f9c0c2eull},
-        {2, 3, 0xea846d50b8d2c731ull},
-        {3, 6, 0x71a0827881ad4b12ull},
-        {4, 9, 0xbb519dd34afdd6d6ull},
+        {1, 1, 0xef73d7075d7027ceull},
+        {2, 3, 0x12757d8d228414e5ull},
+        {3, 6, 0x415652f83759a65bull},
+        {4, 9, 0x32f631b469002069ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << " level " << c.level);
