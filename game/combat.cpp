@@ -3,9 +3,17 @@
 #include <cmath>
 
 #include "game/content.h"
+#include "game/enemy_grid.h"
 #include "game/world.h"
 
 namespace {
+
+// The enemy indices near a point, gathered before any of them is hit: damage may reach rules
+// that look at the grid in turn, so nothing is hit while the grid is being walked.
+void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int32_t>& out) {
+    out.clear();
+    forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
+}
 
 // Powerup indices whose bonuses the multipliers read.
 constexpr uint8_t kMight = 1;
@@ -232,7 +240,7 @@ void World::updateProjectiles() {
             const float segDx = end.x - from.x;
             const float segDy = end.y - from.y;
             const float queryRadius = std::sqrt(segDx * segDx + segDy * segDy) * 0.5f + 70.0f;
-            queryEnemies(mid, queryRadius, nearby);
+            enemiesNear(*this, mid, queryRadius, nearby);
             if (info.pierces) {
                 for (int index : nearby) {
                     if (projectiles[i].done) break;
@@ -371,7 +379,7 @@ void World::explode(const PendingExplosion& blast) {
     pushEvent(EventType::Explosion, c, r, 0, 0);
     if (blast.side != 1) {
         std::vector<int32_t> nearby;
-        queryEnemies(c, r + 70.0f, nearby);
+        enemiesNear(*this, c, r + 70.0f, nearby);
         for (int index : nearby) {
             Enemy& e = enemies[static_cast<size_t>(index)];
             if (e.dead) continue;

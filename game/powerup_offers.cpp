@@ -4,9 +4,17 @@
 #include <cmath>
 
 #include "game/content.h"
+#include "game/enemy_grid.h"
 #include "game/world.h"
 
 namespace {
+
+// The enemy indices near a point, gathered before any of them is hit: damage may reach rules
+// that look at the grid in turn, so nothing is hit while the grid is being walked.
+void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int32_t>& out) {
+    out.clear();
+    forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
+}
 
 // Offer tier thresholds out of 100 by source tier: tier 0 below the first, tier 1 below the second.
 constexpr uint32_t kTierThresholds[3][2] = {{65, 93}, {45, 85}, {15, 65}};
@@ -233,7 +241,7 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
     if (index == 7) {
         const float radius = stunRadius(strength);
         const float duration = stunDuration(strength);
-        queryEnemies(p.position, radius + 40.0f, nearby);
+        enemiesNear(*this, p.position, radius + 40.0f, nearby);
         for (int32_t k : nearby) {
             Enemy& e = enemies[static_cast<size_t>(k)];
             if (e.dead || e.materialiseTime > 0.0f) continue;
@@ -250,7 +258,7 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
     const float hit = d * arcDamage(strength);
     int32_t current = -1;
     float best = 1e9f;
-    queryEnemies(p.position, 420.0f, nearby);
+    enemiesNear(*this, p.position, 420.0f, nearby);
     for (int32_t k : nearby) {
         const Enemy& e = enemies[static_cast<size_t>(k)];
         if (e.dead || e.materialiseTime > 0.0f) continue;
@@ -284,7 +292,7 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
 
         int32_t next = -1;
         float nearest = 72900.0f;
-        queryEnemies(at, 270.0f, nearby);
+        enemiesNear(*this, at, 270.0f, nearby);
         for (int32_t k : nearby) {
             const Enemy& e = enemies[static_cast<size_t>(k)];
             if (e.dead || e.materialiseTime > 0.0f) continue;

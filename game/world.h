@@ -456,11 +456,6 @@ public:
 
     // ---- Enemy movement, steering and contacts -----------------------------------------------
     void rebuildEnemyGrid();
-    // Radius query over the enemy grid: the enemy indices of every bucket overlapping the square of
-    // half-size radius around centre, rows then columns ascending, in stored order. Callers apply
-    // their own exact test and skip dead and materialising enemies; indices beyond the list are
-    // left out.
-    void queryEnemies(Vec2 centre, float radius, std::vector<int32_t>& out) const;
     void refreshDistanceField();
     Vec2 distanceFieldDir(Vec2 position) const;
     Vec2 steerToward(const Enemy& e, const PlayerState& target) const;
