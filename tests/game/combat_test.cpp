@@ -382,3 +382,34 @@ TEST(Combat, Multipliers) {
     EXPECT_NEAR(world.fireRateMultiplier(p), 1.3f * 1.3f, 1e-5f);
     EXPECT_NEAR(world.damageMultiplier(p), 1.3f * 1.75f * 0.6f * 0.6f, 1e-5f);
 }
+
+TEST(Combat, BlastsHurtEnemiesWithFalloffFromTheirBodies) {
+    struct Case {
+        uint8_t side;
+        float distance;  // centre to the Scout's centre; its body has radius 11
+        float want;
+    };
+    const Case cases[] = {
+        {0, 11.0f, 60.0f}, {2, 11.0f, 60.0f},  // neutral blasts hurt enemies in full
+        {0, 61.0f, 42.0f},                     // halfway to the edge
+        {0, 112.0f, 0.0f},                     // body beyond the radius
+        {1, 11.0f, 0.0f},                      // an enemy's blast spares enemies
+    };
+    for (const Case& c : cases) {
+        WorldArena arena;
+        arena.enemy(0, Vec2{300.0f + c.distance, 300.0f});
+        arena.world.explode(PendingExplosion{Vec2{300.0f, 300.0f}, 100.0f, 60.0f, 0.0f, c.side, 0});
+        EXPECT_NEAR(1e6f - arena.world.enemies[0].health, c.want, 0.1f) << int(c.side) << " " << c.distance;
+    }
+}
+
+TEST(Combat, EachPiercedEnemyIsDamagedOnce) {
+    WorldArena arena(40, 16);
+    World& world = arena.world;
+    const uint16_t shooter = arena.player(Vec2{100.0f, 500.0f}).id;
+    for (int i = 0; i < 3; ++i) arena.enemy(1, Vec2{300.0f + 30.0f * static_cast<float>(i), 300.0f});
+    world.spawnProjectile(3, Vec2{250.0f, 300.0f}, Vec2{2400.0f, 0.0f}, 75.0f, 0.6f, 1, shooter);
+    for (int i = 0; i < 20; ++i) world.updateProjectiles();
+    for (const Enemy& e : world.enemies) EXPECT_FLOAT_EQ(1e6f - e.health, 75.0f);
+    EXPECT_EQ(world.findPlayer(shooter)->score, 225);
+}

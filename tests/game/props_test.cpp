@@ -210,3 +210,19 @@ TEST(Mines, ThePlayerWhoArmedItTakesSixtyPercentOfTheFalloffInAStep) {
     EXPECT_NEAR(150.0f - p.health - p.shield, 36.0f, 1e-3f);
     EXPECT_TRUE(world.mines.empty());
 }
+
+TEST(Spills, EnemiesInTheRoomBurnAndBossesLess) {
+    struct Case {
+        uint8_t spill;
+        uint8_t enemyKind;
+        float wantPerSecond;
+    };
+    const Case cases[] = {{1, 0, 28.0f}, {2, 0, 16.0f}, {1, 7, 8.4f}};
+    for (const Case& c : cases) {
+        WorldArena arena;
+        arena.enemy(c.enemyKind, Vec2{340.0f, 300.0f}).health = 1000.0f;
+        arena.world.startSpill(0, Vec2{300.0f, 300.0f}, c.spill);
+        for (int i = 0; i < 60; ++i) arena.world.updateSpills();
+        EXPECT_NEAR(1000.0f - arena.world.enemies[0].health, c.wantPerSecond, 0.1f) << int(c.spill) << int(c.enemyKind);
+    }
+}
