@@ -241,6 +241,8 @@ TEST(ActionSlots, StunPulseStunsBossesForLessAndKeepsLongerStuns) {
     EXPECT_FLOAT_EQ(world.enemies[1].stunTime, 1.15f * 0.35f);
     EXPECT_FLOAT_EQ(world.enemies[2].stunTime, 5.0f);
     EXPECT_FLOAT_EQ(world.enemies[3].stunTime, 0.0f);
+    EXPECT_FLOAT_EQ(1e6f - world.enemies[0].health, 6.0f);  // 6 x damage multiplier x strength
+    EXPECT_FLOAT_EQ(world.enemies[3].health, 1e6f);
     EXPECT_FLOAT_EQ(p.actionRecharge[0], 15.0f - 1.2f);
     world.useAction(p, 1);
     EXPECT_EQ(arena.eventsOf(EventType::ActionUsed).back().a, 9) << "recharging";
@@ -263,6 +265,9 @@ TEST(ActionSlots, ArcLightningJumpsToAtMostFourEnemies) {
     EXPECT_FLOAT_EQ(jumps[0].x, 250.0f);
     EXPECT_EQ(jumps[0].b, 150);
     EXPECT_FLOAT_EQ(jumps[3].x, 700.0f);
+    for (size_t i = 0; i < world.enemies.size(); ++i) {
+        EXPECT_FLOAT_EQ(1e6f - world.enemies[i].health, i < 4 ? 28.0f : 0.0f) << i;
+    }
 
     // Nothing in front of the aim: refused, and no recharge starts.
     world.events.clear();
