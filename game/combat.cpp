@@ -1,11 +1,17 @@
 // Weapons, projectiles, pending explosions, area strikes and damage to players.
-#include "game/content.h"
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "game/content.h"
+#include "game/world.h"
+
 namespace {
+
+// Powerup indices whose bonuses the multipliers read.
+constexpr uint8_t kMight = 1;
+constexpr uint8_t kRapidFire = 3;
+// The Bastion fires no projectile: each shot guards the players around it.
+constexpr uint8_t kBastionRow = 7;
 
 float clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
@@ -30,20 +36,20 @@ float segmentCircleHit(Vec2 a, Vec2 b, Vec2 centre, float radius) {
 }
 
 float World::damageMultiplier(const PlayerState& p) const {
-    float m = 1.0f + 0.15f * static_cast<float>(p.statUps[0]);
-    if (p.buffs[0] > 0.0f) m *= 1.75f;
+    float m = 1.0f + 0.15f * static_cast<float>(p.statUps[kStatDamage]);
+    if (p.buffs[kBuffFury] > 0.0f) m *= 1.75f;
     m *= roleInfo(p.role).damageFactor;
     m *= 1.0f + p.gearStats.power;
-    if (p.debuffs[0] > 0.0f) m *= 0.6f;
-    m *= 1.0f + powerupBonus(1, powerupStrength(p.powerups[1]));
+    if (p.debuffs[kDebuffWeakened] > 0.0f) m *= 0.6f;
+    m *= 1.0f + powerupBonus(kMight, powerupStrength(p.powerups[kMight]));
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.25f;
     return m;
 }
 
 float World::fireRateMultiplier(const PlayerState& p) const {
-    float m = 1.0f + 0.1f * static_cast<float>(p.statUps[1]);
-    if (p.buffs[1] > 0.0f) m *= 1.3f;
-    m *= 1.0f + powerupBonus(3, powerupStrength(p.powerups[3]));
+    float m = 1.0f + 0.1f * static_cast<float>(p.statUps[kStatFireRate]);
+    if (p.buffs[kBuffHaste] > 0.0f) m *= 1.3f;
+    m *= 1.0f + powerupBonus(kRapidFire, powerupStrength(p.powerups[kRapidFire]));
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.35f;
     return m;
 }
@@ -65,7 +71,7 @@ void World::fireWeapon(PlayerState& p) {
     if (map.rayCast(p.position, muzzle, nullptr, false)) muzzle = p.position;
 
     float next = 0.0f;
-    if (row == 7) {
+    if (row == kBastionRow) {
         for (PlayerState& q : players) {
             if (!q.alive) continue;
             const float dx = q.position.x - p.position.x;
@@ -101,7 +107,7 @@ void World::fireWeapon(PlayerState& p) {
             projectiles.back().crit = critical ? 1 : 0;
         };
         for (int i = 0; i < info.pellets; ++i) pellet(p.aim);
-        if (p.buffs[3] > 0.0f) {
+        if (p.buffs[kBuffMultishot] > 0.0f) {
             if (info.pellets < 2) {
                 pellet(p.aim - 0.16f);
                 pellet(p.aim + 0.16f);
@@ -161,7 +167,9 @@ void World::updateProjectiles() {
         projectiles[i].life -= kStepSeconds;
         if (projectiles[i].life <= 0.0f) {
             projectiles[i].done = 1;
-            if (info.blastRadius > 0.0f) queueExplosion(projectiles[i].position, info.blastRadius, damage, blastSide, owner);
+            if (info.blastRadius > 0.0f) {
+                queueExplosion(projectiles[i].position, info.blastRadius, damage, blastSide, owner);
+            }
             continue;
         }
         const Vec2 from = projectiles[i].position;
@@ -396,7 +404,7 @@ void World::explode(const PendingExplosion& blast) {
     const float reach = r + 12.0f;
     for (int row = std::max(row0, 0); row <= std::min(row1, map.height - 1); ++row) {
         for (int col = std::max(col0, 0); col <= std::min(col1, map.width - 1); ++col) {
-            const int16_t prop = static_cast<int16_t>(map.propGrid[static_cast<size_t>(row) * map.width + col]);
+            const int16_t prop = map.propAt(col, row);
             if (prop < 0) continue;
             const float dx = (static_cast<float>(col) + 0.5f) * 40.0f - c.x;
             const float dy = (static_cast<float>(row) + 0.5f) * 40.0f - c.y;
@@ -409,8 +417,8 @@ void World::damagePlayer(PlayerState& p, float amount) {
     if (!p.alive || p.invincible || p.spawnGuard > 0.0f || p.dashTime > 0.0f || levelState == 1 || amount <= 0.0f)
         return;
     if (p.guard > 0.0f) amount *= 0.5f;
-    float a = 100.0f / (100.0f + p.gearStats.armour) * (p.buffs[2] > 0.0f ? amount / 2.0f : amount);
-    if (p.debuffs[2] > 0.0f) a *= 1.5f;
+    float a = 100.0f / (100.0f + p.gearStats.armour) * (p.buffs[kBuffArmor] > 0.0f ? amount / 2.0f : amount);
+    if (p.debuffs[kDebuffExposed] > 0.0f) a *= 1.5f;
     const float absorbed = std::min(a, p.shield);
     p.shield -= absorbed;
     p.health -= a - absorbed;

@@ -1,16 +1,17 @@
 // Player commands between steps: bag and worn gear, the supply terminal, dropping items, closets,
 // action slots and powerup choices. Commands arrive from the network as well as from the local
 // interface, so every index is checked here whatever the other arguments say.
-#include "game/content.h"
-#include "game/world.h"
-
 #include <algorithm>
 
+#include "game/content.h"
 #include "game/terminal.h"
+#include "game/world.h"
 
 namespace {
 
 constexpr int32_t kStackLimit = 20;
+// Source of an item in the ItemReceived event.
+constexpr uint8_t kFromTerminal = 4;
 
 int32_t bagCapacity(const PlayerState& p) {
     const Bag& bag = p.bag;
@@ -31,12 +32,12 @@ void World::bagFullNotice(PlayerState& p) {
 }
 
 bool World::canCarry(const PlayerState& p, const Item& item) const {
-    if (item.kind == 0) return false;
+    if (item.kind == kItemNone) return false;
     if (!bagIsFull(p)) return true;
-    if (item.kind != 3) return false;
+    if (item.kind != kItemSupplies) return false;
     int32_t room = 0;
     for (const Item& entry : p.items) {
-        if (entry.kind == 3 && entry.supplyType == item.supplyType) room += kStackLimit - entry.supplyCount;
+        if (entry.kind == kItemSupplies && entry.supplyType == item.supplyType) room += kStackLimit - entry.supplyCount;
     }
     return room >= item.supplyCount;
 }
@@ -46,7 +47,7 @@ int32_t World::addSupplies(PlayerState& p, uint8_t type, int32_t count) {
     int32_t added = 0;
     for (Item& entry : p.items) {
         if (added >= count) break;
-        if (entry.kind != 3 || entry.supplyType != type || entry.supplyCount >= kStackLimit) continue;
+        if (entry.kind != kItemSupplies || entry.supplyType != type || entry.supplyCount >= kStackLimit) continue;
         const int32_t take = std::min(kStackLimit - entry.supplyCount, count - added);
         entry.supplyCount = static_cast<uint8_t>(entry.supplyCount + take);
         added += take;
@@ -62,7 +63,7 @@ int32_t World::addSupplies(PlayerState& p, uint8_t type, int32_t count) {
 int32_t World::countSupplies(const PlayerState& p, uint8_t type) const {
     int32_t total = 0;
     for (const Item& entry : p.items) {
-        if (entry.kind == 3 && entry.supplyType == type) total += entry.supplyCount;
+        if (entry.kind == kItemSupplies && entry.supplyType == type) total += entry.supplyCount;
     }
     return total;
 }
@@ -71,7 +72,7 @@ bool World::useSupply(PlayerState& p, uint8_t type) {
     int32_t chosen = -1;
     for (size_t i = 0; i < p.items.size(); ++i) {
         const Item& entry = p.items[i];
-        if (entry.kind != 3 || entry.supplyType != type) continue;
+        if (entry.kind != kItemSupplies || entry.supplyType != type) continue;
         // The smallest stack goes first; of equal stacks the later one.
         if (chosen < 0 || entry.supplyCount <= p.items[static_cast<size_t>(chosen)].supplyCount)
             chosen = static_cast<int32_t>(i);
@@ -98,7 +99,7 @@ bool entryMatches(const PlayerState& p, uint8_t a, uint16_t code) {
     if (code == 0) return true;
     const Item& entry = p.items[a];
     const Item expected = itemFromCode(code);
-    if (expected.kind == 3) return entry.kind == 3 && entry.supplyType == expected.supplyType;
+    if (expected.kind == kItemSupplies) return entry.kind == kItemSupplies && entry.supplyType == expected.supplyType;
     return entry.code() == code;
 }
 
@@ -106,7 +107,7 @@ bool entryMatches(const PlayerState& p, uint8_t a, uint16_t code) {
 // every entry, and the bag taken off takes its place.
 void wearEntry(World& world, PlayerState& p, uint8_t a) {
     const Item entry = p.items[a];
-    if (entry.kind == 1) {
+    if (entry.kind == kItemGear) {
         const uint8_t slot = entry.gear.slot;
         if (slot >= p.gear.size()) return;
         const GearItem old = p.gear[slot];
@@ -117,7 +118,7 @@ void wearEntry(World& world, PlayerState& p, uint8_t a) {
             p.items.erase(p.items.begin() + a);
         }
         world.refreshStats(p);
-    } else if (entry.kind == 2) {
+    } else if (entry.kind == kItemBag) {
         if (entry.bag.size < p.items.size()) return;
         const Bag old = p.bag;
         const bool oldValid = old.size % 2 == 0 && old.size >= 4 && old.size <= 16 && old.rarity <= 3;
@@ -151,14 +152,14 @@ void buyOffer(World& world, PlayerState& p, uint8_t a) {
     if (offer.once && (p.boughtOffers >> a & 1u)) return;
     bool done = false;
     switch (offer.kind) {
-    case 0: done = world.giveGear(p, offer.gear, 4, p.position); break;
-    case 1:
+    case kOfferGear: done = world.giveGear(p, offer.gear, kFromTerminal, p.position); break;
+    case kOfferFullHeal:
         if (p.health < p.maxHealth()) {
             p.health = p.maxHealth();
             done = true;
         }
         break;
-    case 2:
+    case kOfferAmmo:
         for (uint8_t row = 1; row < 8; ++row) {
             const int32_t cap = weaponInfo(row).maxAmmo;
             if (!(p.weapons >> row & 1u) || p.ammo[row] >= cap) continue;
@@ -166,10 +167,10 @@ void buyOffer(World& world, PlayerState& p, uint8_t a) {
             done = true;
         }
         break;
-    case 3: done = world.addStatUp(p, offer.variant); break;
-    case 6: done = world.giveItem(p, Item::fromBag(offer.bag), 4, p.position); break;
+    case kOfferStatUp: done = world.addStatUp(p, offer.variant); break;
+    case kOfferBag: done = world.giveItem(p, Item::fromBag(offer.bag), kFromTerminal, p.position); break;
     default: {
-        const uint8_t type = offer.kind == 5 ? 1 : 0;
+        const uint8_t type = offer.kind == kOfferCell ? kSupplyCell : kSupplyRation;
         if (!world.canCarry(p, Item::fromSupplies(type, 1))) {
             world.bagFullNotice(p);
             break;

@@ -24,7 +24,8 @@ void World::queryEnemies(Vec2 centre, float radius, std::vector<int32_t>& out) c
     const int32_t r1 = bucketOf(centre.y + radius, enemyGridRows);
     for (int32_t row = r0; row <= r1; ++row) {
         for (int32_t col = c0; col <= c1; ++col) {
-            const size_t bucket = static_cast<size_t>(row) * static_cast<size_t>(enemyGridColumns) + static_cast<size_t>(col);
+            const size_t bucket =
+                static_cast<size_t>(row) * static_cast<size_t>(enemyGridColumns) + static_cast<size_t>(col);
             if (bucket >= enemyGrid.size()) continue;
             for (int32_t index : enemyGrid[bucket]) {
                 if (index >= 0 && static_cast<size_t>(index) < enemies.size()) out.push_back(index);

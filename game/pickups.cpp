@@ -1,10 +1,17 @@
 // What pickups give, how items enter the bag, and what closets hold.
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "game/content.h"
+#include "game/world.h"
+
+namespace {
+
+// Source of an item in the ItemReceived event.
+constexpr uint8_t kFromGround = 0;
+constexpr uint8_t kFromCloset = 3;
+
+}  // namespace
 
 Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed) {
     Pickup pickup;
@@ -60,15 +67,15 @@ bool World::giveGear(PlayerState& p, const GearItem& gear, uint8_t source, Vec2 
 
 bool World::giveItem(PlayerState& p, const Item& item, uint8_t source, Vec2 position) {
     switch (item.kind) {
-    case 1: return giveGear(p, item.gear, source, position);
-    case 2:
+    case kItemGear: return giveGear(p, item.gear, source, position);
+    case kItemBag:
         if (bagIsFull(p)) {
             bagFullNotice(p);
             return false;
         }
         p.items.push_back(item);
         break;
-    case 3:
+    case kItemSupplies:
         if (!canCarry(p, item)) {
             bagFullNotice(p);
             return false;
@@ -87,23 +94,25 @@ namespace {
 // stays on the ground under a rewritten code.
 void takeItemPickup(World& world, PlayerState& p, Pickup& pickup) {
     const Item item = itemFromCode(pickup.code);
-    if (p.autoLoot && (item.kind == 2 || item.kind == 3)) return;
-    if (item.kind == 3 && !world.canCarry(p, item)) {
+    if (p.autoLoot && (item.kind == kItemBag || item.kind == kItemSupplies)) return;
+    if (item.kind == kItemSupplies && !world.canCarry(p, item)) {
         const int32_t added = world.addSupplies(p, item.supplyType, item.supplyCount);
         if (added > 0) {
             const uint32_t left = static_cast<uint32_t>(item.supplyCount - added);
             pickup.code = Item::fromSupplies(item.supplyType, left).code();
             const uint16_t taken = Item::fromSupplies(item.supplyType, static_cast<uint32_t>(added)).code();
-            world.pushEvent(EventType::ItemReceived, pickup.position, static_cast<float>(taken), 0, p.id);
+            world.pushEvent(EventType::ItemReceived, pickup.position, static_cast<float>(taken), kFromGround, p.id);
         }
         world.bagFullNotice(p);
         return;
     }
-    if (item.kind == 0 || world.giveItem(p, item, 0, pickup.position)) pickup.spent = 1;
+    if (item.kind == kItemNone || world.giveItem(p, item, kFromGround, pickup.position)) pickup.spent = 1;
 }
 
 }  // namespace
 
+// The player update hands over a reference into the pickup list, so nothing reached from here may
+// add pickups.
 void World::takePickup(PlayerState& p, Pickup& pickup) {
     const uint8_t kind = pickup.kind;
     const uint8_t sub = pickup.sub;
@@ -171,22 +180,15 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
     case 8: takeItemPickup(*this, p, pickup); return;
     case 9: {
         pickup.takers.push_back(p.id);
-        const Vec2 at = pickup.position;
-        const uint16_t id = pickup.id;
+        // The offer touches only the player, so the pickup record stays valid across it.
         offerPowerups(p, sub);
         // Every player may take an orb once; it goes when the last of them has.
-        Pickup* orb = nullptr;
-        for (Pickup& candidate : pickups) {
-            if (candidate.id == id && !candidate.spent) orb = &candidate;
+        bool everyone = true;
+        for (const PlayerState& q : players) {
+            if (std::find(pickup.takers.begin(), pickup.takers.end(), q.id) == pickup.takers.end()) everyone = false;
         }
-        if (orb) {
-            bool everyone = true;
-            for (const PlayerState& q : players) {
-                if (std::find(orb->takers.begin(), orb->takers.end(), q.id) == orb->takers.end()) everyone = false;
-            }
-            if (everyone) orb->spent = 1;
-        }
-        pushEvent(EventType::PickupTaken, at, 0.0f, static_cast<uint16_t>(9 * 256 + sub), p.id);
+        if (everyone) pickup.spent = 1;
+        pushEvent(EventType::PickupTaken, pickup.position, 0.0f, static_cast<uint16_t>(9 * 256 + sub), p.id);
         return;
     }
     default: return;
@@ -226,7 +228,7 @@ void World::openCloset(PlayerState& p, int32_t closetIndex) {
     switch (content) {
     case 0: {
         const GearItem gear = rollGear(rng, level, quality, p.role);
-        if (!giveGear(p, gear, 3, at)) {
+        if (!giveGear(p, gear, kFromCloset, at)) {
             const Vec2 spot = map.moveCircle(at, Vec2{0.0f, 34.0f}, 10.0f);
             dropItem(Item::fromGear(gear), spot, true);
         }

@@ -1,11 +1,10 @@
 // Powerup orbs and offers, and the five action slots: the role skill, the two active powerups,
 // field rations and shield cells.
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "game/content.h"
+#include "game/world.h"
 
 namespace {
 
@@ -224,6 +223,11 @@ bool World::useRoleSkill(PlayerState& p) {
 }
 
 bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
+    if (index != 7 && index != 8) return false;
+    // The slots are used by commands, which arrive between steps: by then the end of the last
+    // step has removed dead enemies and appended new ones, so the grid built at its start may
+    // name the wrong enemies. Rebuilding is deterministic and the next step rebuilds it anyway.
+    rebuildEnemyGrid();
     const float d = damageMultiplier(p);
     std::vector<int32_t> nearby;
     if (index == 7) {
@@ -243,8 +247,6 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
         pushEvent(EventType::ActionUsed, p.position, radius, 3, p.id);
         return true;
     }
-    if (index != 8) return false;
-
     const float hit = d * arcDamage(strength);
     int32_t current = -1;
     float best = 1e9f;

@@ -1,9 +1,9 @@
 // Destructible props, fire and gas spills, and mines.
-#include "game/content.h"
-#include "game/world.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "game/content.h"
+#include "game/world.h"
 
 void World::damageProp(int32_t index, float amount) {
     if (index < 0 || static_cast<size_t>(index) >= map.props.size()) return;
@@ -103,13 +103,12 @@ void World::updateSpills() {
             const int x0 = room.x, y0 = room.y, w = room.w, h = room.h;
             for (int row = y0; row < y0 + h; ++row) {
                 for (int col = x0; col < x0 + w; ++col) {
-                    if (col < 0 || row < 0 || col >= map.width || row >= map.height) continue;
-                    const int16_t prop = static_cast<int16_t>(map.propGrid[static_cast<size_t>(row) * map.width + col]);
-                    if (prop < 0) continue;
+                    const int16_t prop = map.propAt(col, row);
+                    if (prop < 0 || static_cast<size_t>(prop) >= map.props.size()) continue;
                     const uint8_t kind = map.props[static_cast<size_t>(prop)].kind;
                     if (kind != 0 && kind != 1 && kind != 5 && kind != 6 && kind != 7) continue;
-                    if (!within(Vec2{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f}))
-                        continue;
+                    const Vec2 centre{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
+                    if (!within(centre)) continue;
                     damageProp(prop, 6.0f);
                 }
             }

@@ -298,3 +298,25 @@ TEST(Closets, TrapChanceGrowsWithTheLevel) {
         EXPECT_NEAR(debuff / double(closets), 0.5, 0.15) << c.level;
     }
 }
+
+TEST(Closets, GearThatFindsNoRoomIsDroppedBelowTheCloset) {
+    WorldArena arena;
+    World& world = arena.world;
+    world.map.closets.push_back(MapPoint{300.0f, 300.0f, 0});
+    PlayerState& p = arena.player(Vec2{300.0f, 340.0f});
+    for (uint8_t s = 0; s < 5; ++s) p.gear[s] = GearItem{s, 0, 0, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) p.items.push_back(Item::fromSupplies(kSupplyCell, 20));
+    for (int attempt = 0; attempt < 50 && world.pickups.empty(); ++attempt) {
+        world.closets.assign(1, Closet{});
+        world.openCloset(p, 0);
+    }
+    ASSERT_EQ(world.pickups.size(), 1u);
+    const Pickup& drop = world.pickups[0];
+    EXPECT_EQ(drop.kind, 8);
+    EXPECT_EQ(itemFromCode(drop.code).kind, kItemGear);
+    EXPECT_EQ(drop.timed, 1);
+    EXPECT_FLOAT_EQ(drop.life, 120.0f);
+    EXPECT_FLOAT_EQ(drop.position.x, 300.0f);
+    EXPECT_FLOAT_EQ(drop.position.y, 334.0f);
+    EXPECT_FALSE(arena.eventsOf(EventType::BagFull).empty());
+}

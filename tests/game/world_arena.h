@@ -1,7 +1,7 @@
 #pragma once
-// A World on a hand-made level for rule tests: one floor room inside a ring of walls, with no
-// enemies, props, pickups, mines, closets or hazards until a test places them, so every rule
-// under test sees exactly the entities the test set up.
+// A World on a hand-made level for rule tests: one floor room (room 0) inside a ring of walls,
+// with no enemies, props, pickups, mines, closets or hazards until a test places them, so every
+// rule under test sees exactly the entities the test set up.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,31 +9,15 @@
 
 #include "game/content.h"
 #include "game/world.h"
+#include "world_fixture.h"
 
 class WorldArena {
 public:
     // cols x rows cells; the outer ring is wall, the inside one room (index 0) of floor.
     explicit WorldArena(int32_t cols = 24, int32_t rows = 16, uint32_t seed = 11, int32_t level = 1)
         : world(config(seed, level)) {
-        TileMap m;
-        m.allocate(cols, rows);
+        TileMap m = world_fixture::makeArena(cols, rows, world.level);
         m.seed = world.map.seed;
-        m.level = world.level;
-        for (int32_t r = 0; r < rows; ++r) {
-            for (int32_t c = 0; c < cols; ++c) {
-                const bool edge = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
-                m.tiles[static_cast<size_t>(m.cellIndex(c, r))] = edge ? TileWall : TileFloor;
-                if (!edge) m.roomGrid[static_cast<size_t>(m.cellIndex(c, r))] = 0;
-            }
-        }
-        Room room;
-        room.x = 1;
-        room.y = 1;
-        room.w = cols - 2;
-        room.h = rows - 2;
-        room.kind = RoomMain;
-        room.pathIndex = 1;
-        m.rooms.push_back(room);
         world.map = std::move(m);
         world.enemies.clear();
         world.pendingEnemies.clear();
@@ -51,10 +35,6 @@ public:
         world.enemyGridColumns = (cols * kTileSize + 95) / 96 + 1;
         world.enemyGridRows = (rows * kTileSize + 95) / 96 + 1;
         world.enemyGrid.assign(static_cast<size_t>(world.enemyGridColumns) * static_cast<size_t>(world.enemyGridRows), {});
-    }
-
-    static Vec2 cellCentre(int32_t col, int32_t row) {
-        return Vec2{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
     }
 
     // A player standing at pos with the given role, full health and shield, and no spawn guard.
@@ -92,15 +72,20 @@ public:
         return world.enemies.back();
     }
 
-    // The enemy grid as the step builds it: every enemy not dead, bucket by truncated position.
+    // The enemy grid as the step builds it: every enemy not dead, bucket by truncated position,
+    // with the list of used buckets that a rebuild clears.
     void fillGrid() {
         for (auto& bucket : world.enemyGrid) bucket.clear();
+        world.enemyGridUsed.clear();
         for (size_t i = 0; i < world.enemies.size(); ++i) {
             const Enemy& e = world.enemies[i];
             if (e.dead) continue;
             const int32_t col = std::min(std::max(static_cast<int32_t>(e.position.x / 96.0f), 0), world.enemyGridColumns - 1);
             const int32_t row = std::min(std::max(static_cast<int32_t>(e.position.y / 96.0f), 0), world.enemyGridRows - 1);
-            world.enemyGrid[static_cast<size_t>(row * world.enemyGridColumns + col)].push_back(static_cast<int32_t>(i));
+            const int32_t bucket = row * world.enemyGridColumns + col;
+            auto& list = world.enemyGrid[static_cast<size_t>(bucket)];
+            if (list.empty()) world.enemyGridUsed.push_back(bucket);
+            list.push_back(static_cast<int32_t>(i));
         }
     }
 
