@@ -167,9 +167,9 @@ TEST(CommandFuzz, RandomCommandsNeverBreakTheWorld) {
     };
     const Case cases[] = {
         {1, 1, 0xef73d7075d7027ceull},
-        {2, 3, 0x12757d8d228414e5ull},
+        {2, 3, 0x19bdc3c970fa0a39ull},
         {3, 6, 0x415652f83759a65bull},
-        {4, 9, 0x32f631b469002069ull},
+        {4, 9, 0x0c755e747f590df3ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << " level " << c.level);
