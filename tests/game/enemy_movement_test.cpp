@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemy_fixture.h"
@@ -148,6 +149,34 @@ TEST(Targeting, StrictRangeAndTanksDrawFire) {
     EXPECT_EQ(w.findEnemyTarget(origin, 1200.0f, -1)->id, dps);
     // Restricted to a room nobody is in.
     EXPECT_EQ(w.findEnemyTarget(origin, 1200.0f, 5), nullptr);
+}
+
+TEST(Steering, AScoutFindsItsWayRoundAWallThroughTheDoor) {
+    // Two rooms side by side, joined by a one-cell door at the bottom: the straight line from the
+    // scout to the player runs into the wall between them.
+    World w(config(23));
+    TileMap m = wallMap(26, 14);
+    const int32_t left = addRoom(m, 1, 1, 11, 12, RoomMain, 0.1f, 1);
+    addRoom(m, 14, 1, 11, 12, RoomMain, 0.2f, 2);
+    carve(m, 12, 11, 2, 1);
+    install(w, std::move(m));
+    const uint16_t id = w.addPlayer("p", 0);
+    PlayerState& p = placePlayer(w, id, cellCentre(19, 3));
+    p.invincible = 1;
+    Enemy& scout = w.spawnEnemy(0, cellCentre(6, 3), left, 0.0f, 0);
+    scout.awake = 1;
+    const uint16_t scoutId = scout.id;
+    float closest = 1e9f;
+    for (int i = 0; i < 600; ++i) {
+        w.step();
+        const Enemy* e = w.findEnemy(scoutId);
+        ASSERT_NE(e, nullptr);
+        const PlayerState& q = *w.findPlayer(id);
+        const float dx = e->position.x - q.position.x;
+        const float dy = e->position.y - q.position.y;
+        closest = std::min(closest, std::sqrt(dx * dx + dy * dy));
+    }
+    EXPECT_LT(closest, 30.0f);  // it reached the player
 }
 
 }  // namespace
