@@ -6,8 +6,6 @@
 
 namespace {
 
-void countDown(float& timer) { timer = std::max(timer - kStepSeconds, 0.0f); }
-
 float distanceSq(Vec2 a, Vec2 b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -88,7 +86,7 @@ void World::updatePlayer(PlayerState& p) {
                 const int32_t party = std::max(static_cast<int32_t>(players.size()), 1);
                 const float factor = 1.0f + 0.4f * static_cast<float>(party - 1);
                 for (Enemy& e : enemies) {
-                    if (e.room != r || e.kind == 7) continue;  // kind 7: bosses scale when they wake
+                    if (e.room != r || e.kind == kBoss) continue;  // bosses scale when they wake
                     e.health *= factor;
                     e.maxHealth *= factor;
                     e.shield *= factor;

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kScout = 0;
-constexpr uint8_t kGunner = 1;
-constexpr uint8_t kBomber = 2;
-constexpr float kDt = kStepSeconds;
-
 enum BossAttack : int32_t {
     kFan = 0,
     kSpiral = 1,
@@ -32,14 +27,9 @@ constexpr int32_t kSequences[4][6] = {
     {kTeleport, kFan, kDisrupt, kWall, kTeleport, kSpiral},     // THE PHANTOM
 };
 
-constexpr uint8_t kHiveMother = 1;
-constexpr uint8_t kSiegeCore = 2;
-
 // A charge that moves less than this in a step has run into something. The value is the float
 // just above the nearest float to 4.8, so a free dash of 12 units never trips it by rounding.
 constexpr float kChargeStall = 4.8000007f;
-
-void countDown(float& timer) { timer = std::max(timer - kDt, 0.0f); }
 
 uint16_t takeId(uint16_t& counter) {
     const uint16_t id = counter;
@@ -73,7 +63,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
     }
 
     if (e.actionState == 0) {
-        e.strafeTime -= kDt;
+        e.strafeTime -= kStepSeconds;
         if (e.strafeTime <= 0.0f) {
             e.strafeSign = -e.strafeSign;
             const float w = rng.nextFloat(0.0f, 1.0f);
@@ -145,7 +135,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
         } else {
             moveEnemy(e, Vec2{-u.y * e.strafeSign * 40.0f, u.x * e.strafeSign * 40.0f}, 6.0f);
         }
-        e.spinAngle += e.strafeSign * 2.4f * kDt;
+        e.spinAngle += e.strafeSign * 2.4f * kStepSeconds;
         e.facing = e.spinAngle;
         countDown(e.actionTime);
         if (e.actionTime <= 0.0f) {
@@ -432,7 +422,7 @@ void World::checkBossLeash() {
             bossIdle[slot] = 0.0f;
             continue;
         }
-        bossIdle[slot] += kDt;
+        bossIdle[slot] += kStepSeconds;
         if (bossIdle[slot] > 5.0f) {
             bossIdle[slot] = 0.0f;
             resetBoss(*boss);

@@ -15,12 +15,6 @@ void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int3
     forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
 }
 
-// Powerup indices whose bonuses the multipliers read.
-constexpr uint8_t kMight = 1;
-constexpr uint8_t kRapidFire = 3;
-// The Bastion fires no projectile: each shot guards the players around it.
-constexpr uint8_t kBastionRow = 7;
-
 float clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 }  // namespace
@@ -49,7 +43,7 @@ float World::damageMultiplier(const PlayerState& p) const {
     m *= roleInfo(p.role).damageFactor;
     m *= 1.0f + p.gearStats.power;
     if (p.debuffs[kDebuffWeakened] > 0.0f) m *= 0.6f;
-    m *= 1.0f + powerupBonus(kMight, powerupStrength(p.powerups[kMight]));
+    m *= 1.0f + powerupBonus(kPowerupMight, powerupStrength(p.powerups[kPowerupMight]));
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.25f;
     return m;
 }
@@ -57,7 +51,7 @@ float World::damageMultiplier(const PlayerState& p) const {
 float World::fireRateMultiplier(const PlayerState& p) const {
     float m = 1.0f + 0.1f * static_cast<float>(p.statUps[kStatFireRate]);
     if (p.buffs[kBuffHaste] > 0.0f) m *= 1.3f;
-    m *= 1.0f + powerupBonus(kRapidFire, powerupStrength(p.powerups[kRapidFire]));
+    m *= 1.0f + powerupBonus(kPowerupRapidFire, powerupStrength(p.powerups[kPowerupRapidFire]));
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.35f;
     return m;
 }
@@ -79,7 +73,8 @@ void World::fireWeapon(PlayerState& p) {
     if (map.rayCast(p.position, muzzle, nullptr, false)) muzzle = p.position;
 
     float next = 0.0f;
-    if (row == kBastionRow) {
+    // The Bastion fires no projectile: each shot guards the players around it.
+    if (row == kWeaponBastion) {
         for (PlayerState& q : players) {
             if (!q.alive) continue;
             const float dx = q.position.x - p.position.x;

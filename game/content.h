@@ -69,6 +69,43 @@ inline constexpr int32_t kBossCount = 4;
 inline constexpr int32_t kBuffCount = 6;
 inline constexpr int32_t kStatUpCount = 5;
 
+// Rows of the weapon table. Rockets, Remedy and Bastion are bound to a role: each player holds
+// only the one of the three that its role fires.
+inline constexpr uint8_t kWeaponRifle = 0;
+inline constexpr uint8_t kWeaponShotgun = 1;
+inline constexpr uint8_t kWeaponSmg = 2;
+inline constexpr uint8_t kWeaponRailgun = 3;
+inline constexpr uint8_t kWeaponRockets = 4;
+inline constexpr uint8_t kWeaponPlasma = 5;
+inline constexpr uint8_t kWeaponRemedy = 6;
+inline constexpr uint8_t kWeaponBastion = 7;
+
+// Rows of the enemy table (Enemy::kind).
+inline constexpr uint8_t kScout = 0;
+inline constexpr uint8_t kGunner = 1;
+inline constexpr uint8_t kBomber = 2;
+inline constexpr uint8_t kLancer = 3;
+inline constexpr uint8_t kHealer = 4;
+inline constexpr uint8_t kTank = 5;
+inline constexpr uint8_t kElite = 6;
+inline constexpr uint8_t kBoss = 7;
+
+// Rows of the prop table (Prop::kind).
+inline constexpr uint8_t kCrate = 0;
+inline constexpr uint8_t kBarrel = 1;
+inline constexpr uint8_t kDesk = 2;
+inline constexpr uint8_t kLocker = 3;
+inline constexpr uint8_t kConsole = 4;
+inline constexpr uint8_t kPlant = 5;
+inline constexpr uint8_t kFireCanister = 6;
+inline constexpr uint8_t kGasCanister = 7;
+
+// Boss indices (Enemy::variant of a boss), in the order of bossName.
+inline constexpr uint8_t kWarden = 0;
+inline constexpr uint8_t kHiveMother = 1;
+inline constexpr uint8_t kSiegeCore = 2;
+inline constexpr uint8_t kPhantom = 3;
+
 const WeaponInfo& weaponInfo(int32_t kind);          // kind & 7
 const RoleInfo& roleInfo(int32_t role);              // (uint8_t)role % 3
 const EnemyInfo& enemyInfo(int32_t kind);            // kind & 7

@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kScout = 0;
-constexpr uint8_t kGunner = 1;
-constexpr uint8_t kTank = 5;
-constexpr uint8_t kElite = 6;
-constexpr uint8_t kBoss = 7;
-
 // base^(level - 1) as a product of single-precision factors, so both programs get the same bits
 // (std::pow is not bound to do so). Capped at 40 factors.
 float levelPower(float base, int32_t level) {

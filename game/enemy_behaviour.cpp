@@ -10,19 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kScout = 0;
-constexpr uint8_t kGunner = 1;
-constexpr uint8_t kBomber = 2;
-constexpr uint8_t kLancer = 3;
-constexpr uint8_t kHealer = 4;
-constexpr uint8_t kTank = 5;
-constexpr uint8_t kElite = 6;
-constexpr uint8_t kBoss = 7;
-
-constexpr float kDt = kStepSeconds;
-
-void countDown(float& timer) { timer = std::max(timer - kDt, 0.0f); }
-
 Vec2 unitOr(Vec2 v, Vec2 fallback) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     return length > 1e-6f ? Vec2{v.x / length, v.y / length} : fallback;
@@ -52,18 +39,18 @@ void World::updateEnemy(Enemy& e) {
     for (float& t : e.buffTime) {
         if (t > 0.0f) countDown(t);
     }
-    e.attackCooldown = std::max(e.attackCooldown - kDt, -1.0f);
+    e.attackCooldown = std::max(e.attackCooldown - kStepSeconds, -1.0f);
     countDown(e.contactCooldown);
     if (e.maxShield > 0.0f) {
         countDown(e.shieldDelay);
         if (e.shieldDelay <= 0.0f && e.shield < e.maxShield) {
-            e.shield = std::min(e.shield + 0.2f * e.maxShield * kDt, e.maxShield);
+            e.shield = std::min(e.shield + 0.2f * e.maxShield * kStepSeconds, e.maxShield);
         }
     }
     const bool boss = e.kind == kBoss;
     if (e.buffTime[kBuffRegen] > 0.0f && e.health < e.maxHealth) {
         const float rate = boss ? 0.005f : 0.02f;
-        e.health = std::min(e.health + rate * e.maxHealth * kDt, e.maxHealth);
+        e.health = std::min(e.health + rate * e.maxHealth * kStepSeconds, e.maxHealth);
     }
     e.healTarget = 0xFFFF;
 
@@ -96,7 +83,7 @@ void World::updateEnemy(Enemy& e) {
             return;
         }
         moveEnemy(e, Vec2{}, 10.0f);
-        e.lostTime += kDt;
+        e.lostTime += kStepSeconds;
         if (e.lostTime > 4.0f) e.awake = 0;
         return;
     }
@@ -222,7 +209,7 @@ void World::updateEnemy(Enemy& e) {
         });
         if (patient) {
             e.healTarget = patient->id;
-            patient->health = std::min(patient->health + (0.035f * patient->maxHealth + 8.0f) * kDt, patient->maxHealth);
+            patient->health = std::min(patient->health + (0.035f * patient->maxHealth + 8.0f) * kStepSeconds, patient->maxHealth);
         }
         Vec2 v{};
         float patientDistance = 0.0f;
@@ -239,7 +226,7 @@ void World::updateEnemy(Enemy& e) {
             const Vec2 s = steerToward(e, p);
             v = Vec2{s.x * 0.7f * speed, s.y * 0.7f * speed};
         } else {
-            e.strafeTime -= kDt;
+            e.strafeTime -= kStepSeconds;
             if (e.strafeTime <= 0.0f) {
                 e.strafeSign = -e.strafeSign;
                 const float w = rng.nextFloat(0.0f, 1.0f);

@@ -7,12 +7,6 @@
 
 namespace {
 
-constexpr uint8_t kHealer = 4;
-constexpr uint8_t kTank = 5;
-constexpr uint8_t kElite = 6;
-constexpr uint8_t kBoss = 7;
-constexpr uint8_t kVampirism = 4;
-
 // Pickup kinds.
 constexpr uint8_t kFood = 0;
 constexpr uint8_t kMeal = 1;
@@ -51,7 +45,7 @@ void World::damageEnemy(Enemy& e, float amount, uint16_t attacker) {
             // Only what the enemy still had counts: overkill scores nothing.
             const float taken = std::min(e.shield + e.health, d);
             addScore(*p, taken);
-            const float leech = powerupBonus(kVampirism, powerupStrength(p->powerups[kVampirism]));
+            const float leech = powerupBonus(kPowerupVampirism, powerupStrength(p->powerups[kPowerupVampirism]));
             if (leech > 0.0f && p->alive) p->health = std::min(p->health + taken * leech, p->maxHealth());
         }
     }

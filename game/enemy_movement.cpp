@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kBoss = 7;
 constexpr uint16_t kUnreached = 0xFFFF;
 // The field stops growing at this many steps from the nearest player.
 constexpr uint16_t kFieldReach = 70;

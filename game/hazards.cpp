@@ -16,8 +16,6 @@ constexpr uint8_t kFlare = 3;
 constexpr uint8_t kBreach = 4;
 constexpr uint8_t kWheel = 5;
 constexpr uint8_t kNoHazard = 6;
-constexpr uint8_t kBoss = 7;
-constexpr float kDt = kStepSeconds;
 
 struct HazardTiming {
     float firstDelay;
@@ -147,7 +145,7 @@ void World::updateHazards() {
     for (int32_t slot = 0; slot < 2; ++slot) {
         float& timer = hazardTimers[static_cast<size_t>(slot)];
         if (timer < 0.0f) continue;
-        timer -= kDt;
+        timer -= kStepSeconds;
         if (timer > 0.0f) continue;
         const uint8_t kind = levelHazardKind(level, slot);
         if (startHazard(kind) == nullptr) {
@@ -349,7 +347,7 @@ bool World::portalSpotFree(Vec2 position) const {
 }
 
 void World::updateHazard(Hazard& h) {
-    h.timeLeft = std::max(h.timeLeft - kDt, 0.0f);
+    countDown(h.timeLeft);
     if (h.kind > kWheel) {
         h.done = 1;
         return;

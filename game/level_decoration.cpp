@@ -3,19 +3,10 @@
 // the draws below happen whether or not their cell can take anything.
 #include <vector>
 
+#include "game/content.h"
 #include "game/level_generator.h"
 
 namespace {
-
-// Prop table rows.
-constexpr uint8_t kCrate = 0;
-constexpr uint8_t kBarrel = 1;
-constexpr uint8_t kDesk = 2;
-constexpr uint8_t kLocker = 3;
-constexpr uint8_t kConsole = 4;
-constexpr uint8_t kPlant = 5;
-constexpr uint8_t kFireCanister = 6;
-constexpr uint8_t kGasCanister = 7;
 
 struct Decorator {
     TileMap& map;

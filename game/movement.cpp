@@ -19,8 +19,6 @@ int32_t bucketIndex(float v, int32_t count) {
     return static_cast<int32_t>(f);
 }
 
-bool isBoundRow(uint8_t row) { return row == 4 || row == 6 || row == 7; }
-
 }  // namespace
 
 DashTuning dashTuning(const PowerupLevel& longDash) {
@@ -41,7 +39,7 @@ float World::speedMultiplier(const PlayerState& p) const {
     m *= p.buffs[kBuffHaste] > 0.0f ? 1.3f : 1.0f;
     m *= roleInfo(p.role).speedFactor;
     m *= p.debuffs[kDebuffSlowed] > 0.0f ? 0.72f : 1.0f;
-    m *= 1.0f + powerupBonus(2, powerupStrength(p.powerups[2]));
+    m *= 1.0f + powerupBonus(kPowerupSwiftness, powerupStrength(p.powerups[kPowerupSwiftness]));
     return m;
 }
 
@@ -89,7 +87,7 @@ bool World::consumeInputs(PlayerState& p) {
         }
 
         gatherObstacles(p.position);
-        const DashTuning tuning = dashTuning(p.powerups[6]);
+        const DashTuning tuning = dashTuning(p.powerups[kPowerupLongDash]);
         const LevelRule rule = levelRule(map, hazards, p.position);
         const float speed = speedMultiplier(p);
         if (map.movePlayer(p, input, speed, obstacles.data(), obstacles.size(), rule, tuning)) {

@@ -4,31 +4,24 @@
 #include "game/content.h"
 #include "game/world.h"
 
-namespace {
-
-bool isBoundRow(uint8_t row) { return row == 4 || row == 6 || row == 7; }
-
-constexpr int kVitality = 0;
-constexpr int kAegis = 5;
-
-}  // namespace
-
 float PlayerState::maxHealth() const {
     const float base = static_cast<float>(statUps[kStatMaxHealth]) * 20.0f + roleInfo(role).baseHealth + gearStats.health;
-    return base * (1.0f + powerupBonus(kVitality, powerupStrength(powerups[kVitality])));
+    return base * (1.0f + powerupBonus(kPowerupVitality, powerupStrength(powerups[kPowerupVitality])));
 }
 
 float PlayerState::maxShield() const {
     const float base = static_cast<float>(statUps[kStatMaxShield]) * 25.0f + roleInfo(role).baseShield + gearStats.shield;
-    return base * (1.0f + powerupBonus(kAegis, powerupStrength(powerups[kAegis])));
+    return base * (1.0f + powerupBonus(kPowerupAegis, powerupStrength(powerups[kPowerupAegis])));
 }
+
+bool isBoundRow(uint8_t row) { return row == kWeaponRockets || row == kWeaponRemedy || row == kWeaponBastion; }
 
 uint8_t roleWeapon(uint8_t role, uint8_t row) {
     if (!isBoundRow(row)) return row;
     switch (role) {
-        case static_cast<uint8_t>(Role::Tank): return 7;    // Bastion
-        case static_cast<uint8_t>(Role::Healer): return 6;  // Remedy
-        default: return 4;                                  // Rockets
+        case static_cast<uint8_t>(Role::Tank): return kWeaponBastion;
+        case static_cast<uint8_t>(Role::Healer): return kWeaponRemedy;
+        default: return kWeaponRockets;
     }
 }
 

@@ -45,7 +45,7 @@ void World::offerPowerups(PlayerState& p, uint8_t sourceTier) {
         const PowerupLevel& owned = p.powerups[i];
         if (owned.level >= 10 && owned.tier >= 2) continue;
         // An active powerup needs a slot to go into unless it is already owned.
-        if ((i == 7 || i == 8) && owned.level == 0 && !freeActionSlot) continue;
+        if ((i == kPowerupStunPulse || i == kPowerupArcLightning) && owned.level == 0 && !freeActionSlot) continue;
         candidates[count++] = i;
     }
     if (count == 0) {
@@ -93,7 +93,7 @@ bool World::takePowerupChoice(PlayerState& p, PowerupChoice choice) {
     const float oldShield = p.shield;
     owned.tier = std::max(owned.tier, choice.tier);
     owned.level = static_cast<uint8_t>(std::min(std::max<int32_t>(std::max(owned.level, choice.level), 1), 10));
-    if (oldLevel == 0 && (i == 7 || i == 8)) {
+    if (oldLevel == 0 && (i == kPowerupStunPulse || i == kPowerupArcLightning)) {
         if (p.actionPowerups[0] == 255) {
             p.actionPowerups[0] = i;
         } else if (p.actionPowerups[1] == 255) {
@@ -238,7 +238,7 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
     rebuildEnemyGrid();
     const float d = damageMultiplier(p);
     std::vector<int32_t> nearby;
-    if (index == 7) {
+    if (index == kPowerupStunPulse) {
         const float radius = stunRadius(strength);
         const float duration = stunDuration(strength);
         enemiesNear(*this, p.position, radius + 40.0f, nearby);
@@ -249,7 +249,7 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
             const float dy = e.position.y - p.position.y;
             if (std::sqrt(dx * dx + dy * dy) - e.radius > radius) continue;
             e.attackPose = 0;
-            e.stunTime = std::max(e.kind == 7 ? duration * 0.35f : duration, e.stunTime);
+            e.stunTime = std::max(e.kind == kBoss ? duration * 0.35f : duration, e.stunTime);
             damageEnemy(e, 6.0f * d * strength, p.id);
         }
         pushEvent(EventType::ActionUsed, p.position, radius, 3, p.id);
@@ -312,20 +312,20 @@ bool World::useActivePowerup(PlayerState& p, uint8_t index, float strength) {
 }
 
 void World::tickActionTimers(PlayerState& p) {
-    p.skillRecharge = std::max(p.skillRecharge - kStepSeconds, 0.0f);
-    p.actionRecharge[0] = std::max(p.actionRecharge[0] - kStepSeconds, 0.0f);
-    p.actionRecharge[1] = std::max(p.actionRecharge[1] - kStepSeconds, 0.0f);
-    p.portalCooldown = std::max(p.portalCooldown - kStepSeconds, 0.0f);
-    p.bagFullNotice = std::max(p.bagFullNotice - kStepSeconds, 0.0f);
+    countDown(p.skillRecharge);
+    countDown(p.actionRecharge[0]);
+    countDown(p.actionRecharge[1]);
+    countDown(p.portalCooldown);
+    countDown(p.bagFullNotice);
     if (p.rationTime > 0.0f) {
-        p.rationTime = std::max(p.rationTime - kStepSeconds, 0.0f);
+        countDown(p.rationTime);
         p.health = std::min(p.health + p.rationRate * kStepSeconds, p.maxHealth());
     }
     if (p.cellTime > 0.0f) {
-        p.cellTime = std::max(p.cellTime - kStepSeconds, 0.0f);
+        countDown(p.cellTime);
         const float max = p.maxShield();
         p.shield = std::min(p.shield + max * kStepSeconds, max);
     }
-    const float vitality = powerupStrength(p.powerups[0]);
+    const float vitality = powerupStrength(p.powerups[kPowerupVitality]);
     if (vitality > 0.0f) p.health = std::min(p.health + vitalityRegen(vitality) * kStepSeconds, p.maxHealth());
 }

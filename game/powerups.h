@@ -19,7 +19,13 @@ struct PowerupLevel {
 };
 
 inline constexpr int32_t kPowerupCount = 9;
-// Indices 0-6 act by themselves; these two are fired from the action bar.
+// Indices of the powerup table. 0-6 act by themselves; the last two are fired from the action bar.
+inline constexpr uint8_t kPowerupVitality = 0;
+inline constexpr uint8_t kPowerupMight = 1;
+inline constexpr uint8_t kPowerupSwiftness = 2;
+inline constexpr uint8_t kPowerupRapidFire = 3;
+inline constexpr uint8_t kPowerupVampirism = 4;
+inline constexpr uint8_t kPowerupAegis = 5;
 inline constexpr uint8_t kPowerupLongDash = 6;
 inline constexpr uint8_t kPowerupStunPulse = 7;
 inline constexpr uint8_t kPowerupArcLightning = 8;

@@ -21,10 +21,10 @@ void World::damageProp(int32_t index, float amount) {
         // The short delay lets a chain of barrels go off one after another rather than all at once.
         explosions.push_back(PendingExplosion{c, 105.0f, 45.0f, 0.08f, 2, 0});
     }
-    if (prop.kind == 6 || prop.kind == 7) {
+    if (prop.kind == kFireCanister || prop.kind == kGasCanister) {
         explosions.push_back(PendingExplosion{c, 70.0f, 22.0f, 0.05f, 2, 0});
         const int32_t room = map.roomAt(c);
-        if (room >= 0) startSpill(room, c, prop.kind == 6 ? 1 : 2);
+        if (room >= 0) startSpill(room, c, prop.kind == kFireCanister ? 1 : 2);
     }
     if (prop.kind == 0) {
         const float u1 = rng.nextFloat(0.0f, 1.0f);
@@ -95,7 +95,7 @@ void World::updateSpills() {
             Enemy& e = enemies[k];
             if (e.dead || e.materialiseTime > 0.0f) continue;
             if (map.roomAt(e.position) != spill.room || !within(e.position)) continue;
-            damageEnemy(e, enemyDamage * (e.kind == 7 ? 0.3f : 1.0f), 0);
+            damageEnemy(e, enemyDamage * (e.kind == kBoss ? 0.3f : 1.0f), 0);
         }
 
         if (fire) {

@@ -2,12 +2,6 @@
 
 #include "game/world.h"
 
-namespace {
-
-void countDown(float& timer) { timer = std::max(timer - kStepSeconds, 0.0f); }
-
-}  // namespace
-
 // The order of the stages is part of the game: later stages see what earlier ones did in the
 // same step (a projectile's victim no longer acts, a barrel's blast is counted down at once).
 void World::step() {

@@ -3,6 +3,7 @@
 // advanced in fixed steps of 1/60 s. Everything a step decides follows from the run seed, the
 // start level and the inputs and commands fed in, so client and server reach the same state.
 // Every random choice draws from the World's one generator, in a fixed order.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@
 
 // Length of one step in seconds; every timer of the simulation counts down by exactly this.
 inline constexpr float kStepSeconds = 0.016666668f;
+// Runs a timer down by one step, stopping at zero.
+inline void countDown(float& timer) { timer = std::max(timer - kStepSeconds, 0.0f); }
 // Players are circles of this radius.
 inline constexpr float kPlayerRadius = 13.0f;
 inline constexpr size_t kMaxQueuedInputs = 32;
@@ -343,6 +346,8 @@ struct RoomCounter {
     float waveTimer = 0.0f;
 };
 
+// Rockets, Remedy and Bastion: the weapon rows that belong to one role each.
+bool isBoundRow(uint8_t row);
 // Weapon row to which a role-bound row k turns for the given role; other rows are unchanged.
 uint8_t roleWeapon(uint8_t role, uint8_t row);
 // Worn item at an index; an index outside the five slots gives an empty item.
