@@ -102,8 +102,8 @@ void World::updatePlayer(PlayerState& p) {
     for (size_t i = 0; i < pickups.size(); ++i) {
         Pickup& pickup = pickups[i];
         if (pickup.spent) continue;
-        if (pickup.kind == 9 && std::find(pickup.takers.begin(), pickup.takers.end(), p.id) != pickup.takers.end()) continue;
-        const float reach = pickup.kind == 7 ? 56.0f : 30.0f;
+        if (pickup.kind == kPickupOrb && std::find(pickup.takers.begin(), pickup.takers.end(), p.id) != pickup.takers.end()) continue;
+        const float reach = pickup.kind == kPickupCoins ? 56.0f : 30.0f;
         if (distanceSq(p.position, pickup.position) > reach * reach) continue;
         if (pickup.dropper == p.id && pickup.delay > 0.0f) continue;
         takePickup(p, pickup);

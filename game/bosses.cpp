@@ -470,14 +470,14 @@ void World::bossKilled(Enemy& e, uint16_t) {
     const int m = secret ? 3 : 2;
     for (int k = 0; k < m; ++k) {
         const uint8_t stat = static_cast<uint8_t>(rng.next() % 5u);
-        spawnPickup(5, stat, spot(k), false);
+        spawnPickup(kPickupStatUp, stat, spot(k), false);
     }
     const uint8_t weapon = secret ? static_cast<uint8_t>(3u + rng.next() % 3u) : static_cast<uint8_t>(1u + rng.next() % 5u);
-    spawnPickup(3, weapon, spot(m), false);
-    spawnPickup(1, 0, spot(m + 1), false);
+    spawnPickup(kPickupWeapon, weapon, spot(m), false);
+    spawnPickup(kPickupHealthLarge, 0, spot(m + 1), false);
     if (secret) {
         const uint8_t buff = static_cast<uint8_t>(rng.next() % 5u);
-        spawnPickup(4, buff, spot(m + 2), false);
+        spawnPickup(kPickupBuff, buff, spot(m + 2), false);
         dropOrb(spot(m + 3), 2);
     } else {
         dropOrb(spot(m + 2), 2);

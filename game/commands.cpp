@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int32_t kStackLimit = 20;
-// Source of an item in the ItemReceived event.
-constexpr uint8_t kFromTerminal = 4;
 
 // A worn bag that is not a real bag counts as the starting pouch.
 int32_t bagCapacity(const PlayerState& p) { return p.bag.valid() ? p.bag.size : 4; }
@@ -222,7 +220,7 @@ void World::command(uint16_t playerId, uint8_t kind, uint8_t a, uint16_t b) {
     case 4: {
         if (!p.alive) return;
         const uint16_t code = p.items[a].code();
-        Pickup& dropped = spawnPickup(8, 0, p.position, false);
+        Pickup& dropped = spawnPickup(kPickupItem, 0, p.position, false);
         dropped.code = code;
         dropped.dropper = p.id;
         dropped.delay = 2.5f;

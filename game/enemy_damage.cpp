@@ -5,23 +5,6 @@
 #include "game/content.h"
 #include "game/world.h"
 
-namespace {
-
-// Pickup kinds.
-constexpr uint8_t kFood = 0;
-constexpr uint8_t kMeal = 1;
-constexpr uint8_t kAmmo = 2;
-constexpr uint8_t kBuff = 4;
-constexpr uint8_t kStatUp = 5;
-constexpr uint8_t kEnergy = 6;
-constexpr uint8_t kCoins = 7;
-
-// Item sources passed with ItemReceived.
-constexpr uint8_t kSourceEliteGear = 1;
-constexpr uint8_t kSourceBossGear = 2;
-
-}  // namespace
-
 void World::damageEnemy(Enemy& e, float amount, uint16_t attacker) {
     if (e.dead || e.materialiseTime > 0.0f || !(amount > 0.0f)) return;
     if (!e.awake) {
@@ -145,7 +128,7 @@ void dropNear(World& w, const Enemy& e, uint8_t kind, uint8_t sub) {
 
 void dropCoins(World& w, const Enemy& e, int32_t amount) {
     const Vec2 spot = dropSpot(w, e.position, 8.0f, 26.0f);
-    w.spawnPickup(kCoins, static_cast<uint8_t>(std::clamp(amount, 1, 255)), spot, true);
+    w.spawnPickup(kPickupCoins, static_cast<uint8_t>(std::clamp(amount, 1, 255)), spot, true);
 }
 
 }  // namespace
@@ -153,19 +136,19 @@ void dropCoins(World& w, const Enemy& e, int32_t amount) {
 void World::dropEnemyLoot(Enemy& e) {
     const bool support = e.kind == kHealer || e.kind == kTank || e.kind == kElite;
     if (anyNonDpsRole() && e.kind != kBoss) {
-        if (percent(*this, support ? 30u : 4u)) dropNear(*this, e, kEnergy, 0);
-        if (percent(*this, support ? 20u : 2u)) dropNear(*this, e, kBuff, kBuffReach);
+        if (percent(*this, support ? 30u : 4u)) dropNear(*this, e, kPickupEnergy, 0);
+        if (percent(*this, support ? 20u : 2u)) dropNear(*this, e, kPickupBuff, kBuffReach);
     }
     switch (e.kind) {
     case kHealer:
     case kTank: {
         const uint32_t r = rng.next() % 100u;
         if (r <= 44u) {
-            dropNear(*this, e, kMeal, 0);
+            dropNear(*this, e, kPickupHealthLarge, 0);
         } else if (percent(*this, 40u)) {
-            dropNear(*this, e, kFood, 0);
+            dropNear(*this, e, kPickupHealthSmall, 0);
         }
-        if (percent(*this, 25u)) dropNear(*this, e, kAmmo, 0);
+        if (percent(*this, 25u)) dropNear(*this, e, kPickupAmmo, 0);
         break;
     }
     case kElite: {
@@ -173,10 +156,10 @@ void World::dropEnemyLoot(Enemy& e) {
             const Vec2 spot = dropSpot(*this, e.position, 30.0f, 0.0f);
             dropOrb(spot, 1);
         }
-        const uint8_t kind = percent(*this, 25u) ? kStatUp : kBuff;
+        const uint8_t kind = percent(*this, 25u) ? kPickupStatUp : kPickupBuff;
         const uint8_t sub = static_cast<uint8_t>(rng.next() % 5u);
         dropNear(*this, e, kind, sub);
-        if (percent(*this, 40u)) dropNear(*this, e, kFood, 0);
+        if (percent(*this, 40u)) dropNear(*this, e, kPickupHealthSmall, 0);
         break;
     }
     case kBoss:
@@ -184,12 +167,12 @@ void World::dropEnemyLoot(Enemy& e) {
     default: {
         const float v = rng.nextFloat(0.0f, 1.0f);
         if (v < 0.07f) {
-            dropNear(*this, e, kFood, 0);
+            dropNear(*this, e, kPickupHealthSmall, 0);
         } else if (v < 0.12f) {
-            dropNear(*this, e, kAmmo, 0);
+            dropNear(*this, e, kPickupAmmo, 0);
         } else if (v < 0.135f) {
             const uint8_t sub = static_cast<uint8_t>(rng.next() % 5u);
-            dropNear(*this, e, kBuff, sub);
+            dropNear(*this, e, kPickupBuff, sub);
         }
         break;
     }
@@ -227,7 +210,7 @@ void World::dropEnemyItems(Enemy& e) {
             if (r >= 50u) continue;
             const uint8_t quality = r < 18u ? 1 : 0;
             const GearItem piece = rollGear(rng, level, quality, players[i].role);
-            handOver(players[i], piece, kSourceEliteGear);
+            handOver(players[i], piece, kFromElite);
         }
         break;
     }
@@ -241,7 +224,7 @@ void World::dropEnemyItems(Enemy& e) {
         for (size_t i = 0; i < players.size(); ++i) {
             const uint8_t quality = percent(*this, epicChance) ? 2 : 1;
             const GearItem piece = rollGear(rng, level, quality, players[i].role);
-            handOver(players[i], piece, kSourceBossGear);
+            handOver(players[i], piece, kFromBoss);
         }
         break;
     }

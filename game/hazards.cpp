@@ -9,14 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kRaid = 0;
-constexpr uint8_t kMeteor = 1;
-constexpr uint8_t kPortal = 2;
-constexpr uint8_t kFlare = 3;
-constexpr uint8_t kBreach = 4;
-constexpr uint8_t kWheel = 5;
-constexpr uint8_t kNoHazard = 6;
-
 struct HazardTiming {
     float firstDelay;
     float laterLow;

@@ -7,13 +7,6 @@
 
 namespace {
 
-// The World's pickup kinds that a level starts with.
-constexpr uint8_t kPickupHealthSmall = 0;
-constexpr uint8_t kPickupHealthLarge = 1;
-constexpr uint8_t kPickupAmmo = 2;
-constexpr uint8_t kPickupWeapon = 3;
-constexpr uint8_t kPickupStatUp = 5;
-
 // Mines closer than this to a room's entry would greet the player at the door.
 constexpr float kMineEntryClearance = 180.0f;
 

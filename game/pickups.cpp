@@ -5,14 +5,6 @@
 #include "game/content.h"
 #include "game/world.h"
 
-namespace {
-
-// Source of an item in the ItemReceived event.
-constexpr uint8_t kFromGround = 0;
-constexpr uint8_t kFromCloset = 3;
-
-}  // namespace
-
 Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed) {
     Pickup pickup;
     pickup.id = nextPickupId;
@@ -29,7 +21,7 @@ Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed)
 
 void World::dropItem(const Item& item, Vec2 position, bool timed) {
     const uint16_t code = item.code();
-    Pickup& pickup = spawnPickup(8, 0, position, timed);
+    Pickup& pickup = spawnPickup(kPickupItem, 0, position, timed);
     pickup.code = code;
     if (timed) pickup.life = 120.0f;
 }
@@ -118,17 +110,17 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
     const uint8_t sub = pickup.sub;
     float restored = 0.0f;
     switch (kind) {
-    case 0:
-    case 1: {
+    case kPickupHealthSmall:
+    case kPickupHealthLarge: {
         const float max = p.maxHealth();
         const float missing = max - p.health;
         if (p.health >= max) return;
-        restored = kind == 0 ? std::min(std::max(max * 0.2f, 25.0f), missing)
+        restored = kind == kPickupHealthSmall ? std::min(std::max(max * 0.2f, 25.0f), missing)
                              : std::min(std::max(max * 0.45f, 60.0f), missing);
         p.health += restored;
         break;
     }
-    case 2: {
+    case kPickupAmmo: {
         bool gained = false;
         for (uint8_t row = 1; row < 8; ++row) {
             const WeaponInfo& info = weaponInfo(row);
@@ -140,7 +132,7 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
         if (!gained) return;
         break;
     }
-    case 3: {
+    case kPickupWeapon: {
         const uint8_t row = roleWeapon(p.role, static_cast<uint8_t>(sub % 8));
         if (row != 0) {
             const WeaponInfo& info = weaponInfo(row);
@@ -155,14 +147,14 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
         }
         break;
     }
-    case 4: {
+    case kPickupBuff: {
         const uint8_t buff = static_cast<uint8_t>(sub % 6);
         if (p.role == 0 && buff == kBuffReach) return;
         p.buffs[buff] = std::max(p.buffs[buff], 16.0f);
         break;
     }
-    case 5: addStatUp(p, sub); break;
-    case 6:
+    case kPickupStatUp: addStatUp(p, sub); break;
+    case kPickupEnergy:
         if (p.role == 0) return;
         if (p.abilityRecharge <= 0.0f && p.energy >= 99.0f && p.drained <= 0.0f) return;
         p.abilityRecharge = 0.0f;
@@ -170,15 +162,15 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
         p.drained = 0.0f;
         p.exhausted = 0;
         break;
-    case 7: {
+    case kPickupCoins: {
         const int32_t coins = std::max<int32_t>(sub, 1) * level;
         addCoinsToAll(coins);
         pickup.spent = 1;
         pushEvent(EventType::CoinsGained, pickup.position, static_cast<float>(coins), 0, p.id);
         return;
     }
-    case 8: takeItemPickup(*this, p, pickup); return;
-    case 9: {
+    case kPickupItem: takeItemPickup(*this, p, pickup); return;
+    case kPickupOrb: {
         pickup.takers.push_back(p.id);
         // The offer touches only the player, so the pickup record stays valid across it.
         offerPowerups(p, sub);
@@ -188,7 +180,7 @@ void World::takePickup(PlayerState& p, Pickup& pickup) {
             if (std::find(pickup.takers.begin(), pickup.takers.end(), q.id) == pickup.takers.end()) everyone = false;
         }
         if (everyone) pickup.spent = 1;
-        pushEvent(EventType::PickupTaken, pickup.position, 0.0f, static_cast<uint16_t>(9 * 256 + sub), p.id);
+        pushEvent(EventType::PickupTaken, pickup.position, 0.0f, static_cast<uint16_t>(kPickupOrb * 256 + sub), p.id);
         return;
     }
     default: return;

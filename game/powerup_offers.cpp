@@ -30,7 +30,7 @@ float wrapAngle(float a) {
 }  // namespace
 
 void World::dropOrb(Vec2 position, uint8_t tier) {
-    spawnPickup(9, tier, map.moveCircle(position, Vec2{0.0f, 0.0f}, 12.0f), false);
+    spawnPickup(kPickupOrb, tier, map.moveCircle(position, Vec2{0.0f, 0.0f}, 12.0f), false);
 }
 
 void World::offerPowerups(PlayerState& p, uint8_t sourceTier) {

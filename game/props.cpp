@@ -26,11 +26,11 @@ void World::damageProp(int32_t index, float amount) {
         const int32_t room = map.roomAt(c);
         if (room >= 0) startSpill(room, c, prop.kind == kFireCanister ? 1 : 2);
     }
-    if (prop.kind == 0) {
+    if (prop.kind == kCrate) {
         const float u1 = rng.nextFloat(0.0f, 1.0f);
         if (u1 < 0.3f) {
             const float u2 = rng.nextFloat(0.0f, 1.0f);
-            const uint8_t kind = u2 < 0.5f ? 0 : (u2 < 0.85f ? 2 : 1);
+            const uint8_t kind = u2 < 0.5f ? kPickupHealthSmall : (u2 < 0.85f ? kPickupAmmo : kPickupHealthLarge);
             spawnPickup(kind, 0, c, true);
         }
     }
@@ -106,7 +106,7 @@ void World::updateSpills() {
                     const int16_t prop = map.propAt(col, row);
                     if (prop < 0 || static_cast<size_t>(prop) >= map.props.size()) continue;
                     const uint8_t kind = map.props[static_cast<size_t>(prop)].kind;
-                    if (kind != 0 && kind != 1 && kind != 5 && kind != 6 && kind != 7) continue;
+                    if (kind != kCrate && kind != kBarrel && kind != kPlant && kind != kFireCanister && kind != kGasCanister) continue;
                     const Vec2 centre{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
                     if (!within(centre)) continue;
                     damageProp(prop, 6.0f);

@@ -76,10 +76,22 @@ struct MapPoint {
     int32_t room = -1;
 };
 
+// Pickup kinds, shared by the level's placed pickups and the World's pickup records.
+inline constexpr uint8_t kPickupHealthSmall = 0;
+inline constexpr uint8_t kPickupHealthLarge = 1;
+inline constexpr uint8_t kPickupAmmo = 2;
+inline constexpr uint8_t kPickupWeapon = 3;     // sub: weapon row
+inline constexpr uint8_t kPickupBuff = 4;       // sub: buff index
+inline constexpr uint8_t kPickupStatUp = 5;     // sub: stat-up index
+inline constexpr uint8_t kPickupEnergy = 6;
+inline constexpr uint8_t kPickupCoins = 7;      // sub: coins per level
+inline constexpr uint8_t kPickupItem = 8;       // code: the Item
+inline constexpr uint8_t kPickupOrb = 9;        // sub: powerup tier; every player may take it once
+
 struct MapPickup {
     float x = 0.0f;
     float y = 0.0f;
-    uint8_t kind = 0;    // the World's pickup kind
+    uint8_t kind = 0;    // kPickup*
     uint8_t amount = 0;  // sub-kind or count, meaning by kind
 };
 

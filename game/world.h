@@ -304,9 +304,18 @@ struct Spill {
     float tick = 0.0f;  // time to the next damage tick
 };
 
+// Hazard kinds; kNoHazard marks a schedule slot without one.
+inline constexpr uint8_t kRaid = 0;
+inline constexpr uint8_t kMeteor = 1;
+inline constexpr uint8_t kPortal = 2;
+inline constexpr uint8_t kFlare = 3;
+inline constexpr uint8_t kBreach = 4;
+inline constexpr uint8_t kWheel = 5;
+inline constexpr uint8_t kNoHazard = 6;
+
 struct Hazard {
     uint16_t id = 0;
-    uint8_t kind = 0;   // 0 RAID, 1 METEOR, 2 PORTAL, 3 FLARE, 4 BREACH, 5 WHEEL
+    uint8_t kind = 0;   // kRaid .. kWheel
     uint8_t phase = 0;  // 0 warning, 1 active
     uint8_t prize = 0;
     int16_t room = -1;
@@ -348,6 +357,13 @@ struct RoomCounter {
 
 // Rockets, Remedy and Bastion: the weapon rows that belong to one role each.
 bool isBoundRow(uint8_t row);
+// Where an item came from, as the ItemReceived event reports it.
+inline constexpr uint8_t kFromGround = 0;
+inline constexpr uint8_t kFromElite = 1;  // an elite's gear drop
+inline constexpr uint8_t kFromBoss = 2;   // a boss's gear drop
+inline constexpr uint8_t kFromCloset = 3;
+inline constexpr uint8_t kFromTerminal = 4;
+
 // Weapon row to which a role-bound row k turns for the given role; other rows are unchanged.
 uint8_t roleWeapon(uint8_t role, uint8_t row);
 // Worn item at an index; an index outside the five slots gives an empty item.
@@ -355,7 +371,7 @@ GearItem gearAt(const std::array<GearItem, 5>& gear, int index);
 // Dash reach and recharge of a LONG DASH level.
 DashTuning dashTuning(const PowerupLevel& longDash);
 
-// Hazards that exist on a level, by slot; 6 for none.
+// Hazards that exist on a level, by slot; kNoHazard for none.
 uint8_t levelHazardKind(int32_t level, int32_t slot);
 // Pull of the open breaches at a position, units per second.
 Vec2 breachPull(const TileMap& map, const std::vector<Hazard>& hazards, Vec2 position);
@@ -421,6 +437,7 @@ public:
     // ---- Commands, pickups and closets -----------------------------------------------------
     void command(uint16_t playerId, uint8_t kind, uint8_t a, uint16_t b);
     void takePickup(PlayerState& p, Pickup& pickup);
+    // source: kFrom*, passed on in the ItemReceived event.
     bool giveItem(PlayerState& p, const Item& item, uint8_t source, Vec2 position);
     bool giveGear(PlayerState& p, const GearItem& gear, uint8_t source, Vec2 position);
     int32_t addSupplies(PlayerState& p, uint8_t type, int32_t count);

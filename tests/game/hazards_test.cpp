@@ -10,7 +10,10 @@ using namespace enemy_fixture;
 
 namespace {
 
-constexpr uint8_t kRaid = 0, kMeteor = 1, kPortal = 2, kFlare = 3, kBreach = 4, kWheel = 5, kNone = 6;
+// The kinds travel in views and events, so their numbers are pinned here as well.
+static_assert(kRaid == 0 && kMeteor == 1 && kPortal == 2 && kFlare == 3 && kBreach == 4 && kWheel == 5 &&
+              kNoHazard == 6);
+constexpr uint8_t kNone = kNoHazard;
 
 TEST(HazardSchedule, KindsByLevelRepeatEveryTenLevels) {
     struct Case {
