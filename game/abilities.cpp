@@ -6,12 +6,6 @@
 
 namespace {
 
-float distanceSq(Vec2 a, Vec2 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 // Absolute difference of two angles, wrapped to [0, pi].
 float angleGap(float a, float b) {
     float d = std::fmod(a - b, kTwoPi);
@@ -61,7 +55,7 @@ void World::updatePlayer(PlayerState& p) {
     const float shieldMax = p.maxShield();
     if (p.shield < shieldMax) {
         for (const MapPoint& outlet : map.outlets) {
-            if (distanceSq(p.position, Vec2{outlet.x, outlet.y}) < 3844.0f) {
+            if (squaredDistance(p.position, Vec2{outlet.x, outlet.y}) < 3844.0f) {
                 p.shield = std::min(p.shield + 0.53333336f, shieldMax);
                 break;
             }
@@ -71,7 +65,7 @@ void World::updatePlayer(PlayerState& p) {
     const int32_t r = map.roomAt(p.position);
     for (int32_t j = static_cast<int32_t>(map.savePoints.size()) - 1; j > savePoint; --j) {
         const MapPoint& sp = map.savePoints[static_cast<size_t>(j)];
-        if (sp.room == r || distanceSq(p.position, Vec2{sp.x, sp.y}) < 4096.0f) {
+        if (sp.room == r || squaredDistance(p.position, Vec2{sp.x, sp.y}) < 4096.0f) {
             savePoint = j;
             pushEvent(EventType::SavePointReached, Vec2{sp.x, sp.y}, 0.0f, static_cast<uint16_t>(j), p.id);
             break;
@@ -104,7 +98,7 @@ void World::updatePlayer(PlayerState& p) {
         if (pickup.spent) continue;
         if (pickup.kind == kPickupOrb && std::find(pickup.takers.begin(), pickup.takers.end(), p.id) != pickup.takers.end()) continue;
         const float reach = pickup.kind == kPickupCoins ? 56.0f : 30.0f;
-        if (distanceSq(p.position, pickup.position) > reach * reach) continue;
+        if (squaredDistance(p.position, pickup.position) > reach * reach) continue;
         if (pickup.dropper == p.id && pickup.delay > 0.0f) continue;
         takePickup(p, pickup);
     }
@@ -170,7 +164,7 @@ void World::updateClassAbility(PlayerState& p, bool pressed) {
     // across iterations other than p itself.
     for (size_t i = 0; i < players.size(); ++i) {
         PlayerState& q = players[i];
-        if (!q.alive || distanceSq(p.position, q.position) > rangeSq) continue;
+        if (!q.alive || squaredDistance(p.position, q.position) > rangeSq) continue;
         restore(p, q, tank ? 4.0f : 3.0f, false);
     }
 
@@ -187,12 +181,12 @@ void World::updateClassAbility(PlayerState& p, bool pressed) {
     if (tank) {
         for (size_t i = 0; i < players.size(); ++i) {
             PlayerState& q = players[i];
-            if (!q.alive || distanceSq(p.position, q.position) > rangeSq) continue;
+            if (!q.alive || squaredDistance(p.position, q.position) > rangeSq) continue;
             restore(p, q, 40.0f, true);
         }
     } else {
         PlayerState* target = findPlayer(p.beamTarget);
-        if (target && target->alive && distanceSq(p.position, target->position) <= 331776.0f) {
+        if (target && target->alive && squaredDistance(p.position, target->position) <= 331776.0f) {
             restore(p, *target, 32.0f, true);
         } else {
             failed = true;
@@ -214,7 +208,7 @@ void World::chooseBeamTarget(PlayerState& healer) {
     const uint16_t named = healer.lastInput.beamTarget;
     if (named != 0) {
         const PlayerState* q = findPlayer(named);
-        if (q && q != &healer && q->alive && !locked(*q) && distanceSq(healer.position, q->position) <= 230400.0f &&
+        if (q && q != &healer && q->alive && !locked(*q) && squaredDistance(healer.position, q->position) <= 230400.0f &&
             !map.rayCast(healer.position, q->position, nullptr, false)) {
             healer.beamTarget = q->id;
         }
@@ -225,7 +219,7 @@ void World::chooseBeamTarget(PlayerState& healer) {
     const PlayerState* chosen = nullptr;
     for (const PlayerState& q : players) {
         if (&q == &healer || !q.alive || locked(q)) continue;
-        if (distanceSq(healer.position, q.position) > 230400.0f) continue;
+        if (squaredDistance(healer.position, q.position) > 230400.0f) continue;
         const float direction = std::atan2(q.position.y - healer.position.y, q.position.x - healer.position.x);
         const float gap = angleGap(direction, healer.aim);
         if (!(gap < 0.55f)) continue;

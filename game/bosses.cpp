@@ -31,13 +31,6 @@ constexpr int32_t kSequences[4][6] = {
 // just above the nearest float to 4.8, so a free dash of 12 units never trips it by rounding.
 constexpr float kChargeStall = 4.8000007f;
 
-uint16_t takeId(uint16_t& counter) {
-    const uint16_t id = counter;
-    counter = static_cast<uint16_t>(counter + 1);
-    if (counter == 0) counter = 1;
-    return id;
-}
-
 int32_t cellRoom(const TileMap& map, Vec2 p) { return map.roomAt(p); }
 
 }  // namespace

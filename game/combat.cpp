@@ -8,13 +8,6 @@
 
 namespace {
 
-// The enemy indices near a point, gathered before any of them is hit: damage may reach rules
-// that look at the grid in turn, so nothing is hit while the grid is being walked.
-void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int32_t>& out) {
-    out.clear();
-    forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
-}
-
 float clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 }  // namespace
@@ -129,9 +122,7 @@ void World::fireWeapon(PlayerState& p) {
 void World::spawnProjectile(uint8_t kind, Vec2 position, Vec2 velocity, float damage, float life,
                             uint8_t team, uint16_t owner) {
     Projectile shot{};
-    shot.id = nextProjectileId;
-    nextProjectileId = static_cast<uint16_t>(nextProjectileId + 1);
-    if (nextProjectileId == 0) nextProjectileId = 1;
+    shot.id = takeId(nextProjectileId);
     shot.kind = kind;
     shot.team = team;
     shot.position = position;

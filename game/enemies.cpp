@@ -22,12 +22,6 @@ Vec2 roomCentre(const Room& room) {
                 (static_cast<float>(room.y) + 0.5f * static_cast<float>(room.h)) * kTileSizeF};
 }
 
-float squaredDistance(Vec2 a, Vec2 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 }  // namespace
 
 Enemy World::createEnemy(uint8_t kind, Vec2 position, int32_t room, float progress, uint8_t variant) {

@@ -3,6 +3,7 @@
 // here, so no rule ever walks the whole enemy list for a local question.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "game/world.h"
 
@@ -43,4 +44,11 @@ void forEachEnemyNear(const World& world, Vec2 c, float r, Visit&& visit) {
             }
         }
     }
+}
+
+// The enemy indices near a point, gathered before any of them is hit: damage may reach rules
+// that look at the grid in turn, so nothing is hit while the grid is being walked.
+inline void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int32_t>& out) {
+    out.clear();
+    forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
 }

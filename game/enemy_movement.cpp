@@ -27,14 +27,6 @@ Vec2 idDirection(uint16_t id) {
     return Vec2{std::cos(angle), std::sin(angle)};
 }
 
-int32_t floorCell(float coordinate) {
-    const float f = std::floor(coordinate / kTileSizeF);
-    // Far outside any map; kept finite for the conversion.
-    if (!(f > -1.0e6f)) return -1000000;
-    if (f > 1.0e6f) return 1000000;
-    return static_cast<int32_t>(f);
-}
-
 }  // namespace
 
 void World::rebuildEnemyGrid() {

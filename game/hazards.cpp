@@ -32,19 +32,6 @@ int32_t levelTheme(int32_t level) {
     return theme;
 }
 
-float squaredDistance(Vec2 a, Vec2 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-int32_t cellOf(float coordinate) {
-    const float f = std::floor(coordinate / kTileSizeF);
-    if (!(f > -1.0e6f)) return -1000000;
-    if (f > 1.0e6f) return 1000000;
-    return static_cast<int32_t>(f);
-}
-
 Vec2 cellCentre(int32_t col, int32_t row) {
     return Vec2{(static_cast<float>(col) + 0.5f) * kTileSizeF, (static_cast<float>(row) + 0.5f) * kTileSizeF};
 }
@@ -54,13 +41,6 @@ bool running(const std::vector<Hazard>& hazards, uint8_t kind) {
         if (h.kind == kind && !h.done) return true;
     }
     return false;
-}
-
-uint16_t takeId(uint16_t& counter) {
-    const uint16_t id = counter;
-    counter = static_cast<uint16_t>(counter + 1);
-    if (counter == 0) counter = 1;
-    return id;
 }
 
 uint16_t roomWord(int32_t room) { return room < 0 ? 0xFFFF : static_cast<uint16_t>(room); }
@@ -205,7 +185,7 @@ Hazard* World::startHazard(uint8_t kind) {
         const float distance = distanceDraw * 110.0f;
         Vec2 target{p.position.x + std::cos(angle) * distance, p.position.y + std::sin(angle) * distance};
         // A strike aimed into the void or a wall lands on the player instead.
-        if (map.tileAt(cellOf(target.x), cellOf(target.y)) == TileVoid || map.circleBlocked(target, 4.0f)) {
+        if (map.tileAt(floorCell(target.x), floorCell(target.y)) == TileVoid || map.circleBlocked(target, 4.0f)) {
             target = p.position;
         }
         h.position = target;
@@ -326,8 +306,8 @@ Hazard* World::startHazard(uint8_t kind) {
 
 bool World::portalSpotFree(Vec2 position) const {
     if (map.circleBlocked(position, 20.0f)) return false;
-    const int32_t col = cellOf(position.x);
-    const int32_t row = cellOf(position.y);
+    const int32_t col = floorCell(position.x);
+    const int32_t row = floorCell(position.y);
     if (!map.inside(col, row) || map.tileAt(col, row) != TileFloor) return false;
     for (const PlayerState& p : players) {
         if (p.alive && squaredDistance(p.position, position) < 12100.0f) return false;
@@ -410,8 +390,8 @@ void World::updateHazard(Hazard& h) {
             if (t == 0) {
                 for (PlayerState& p : players) {
                     if (!p.alive) continue;
-                    const int32_t col = cellOf(p.position.x);
-                    const int32_t row = cellOf(p.position.y);
+                    const int32_t col = floorCell(p.position.x);
+                    const int32_t row = floorCell(p.position.y);
                     if (!map.inside(col, row)) continue;
                     const int32_t room = map.roomAt(p.position);
                     // Corridors and covered rooms are the shelter.
@@ -522,10 +502,10 @@ void World::hazardStrike(Hazard& h) {
         damagePlayer(p, (p.maxHealth() + p.maxShield()) * (1.0f - d * 0.67f / 240.0f) * 0.4f);
     }
     blastEnemies(c, 280.0f, 240.0f);
-    const int32_t c0 = std::max(cellOf(c.x - 240.0f), 0);
-    const int32_t c1 = std::min(cellOf(c.x + 240.0f), map.width - 1);
-    const int32_t r0 = std::max(cellOf(c.y - 240.0f), 0);
-    const int32_t r1 = std::min(cellOf(c.y + 240.0f), map.height - 1);
+    const int32_t c0 = std::max(floorCell(c.x - 240.0f), 0);
+    const int32_t c1 = std::min(floorCell(c.x + 240.0f), map.width - 1);
+    const int32_t r0 = std::max(floorCell(c.y - 240.0f), 0);
+    const int32_t r1 = std::min(floorCell(c.y + 240.0f), map.height - 1);
     for (int32_t row = r0; row <= r1; ++row) {
         for (int32_t col = c0; col <= c1; ++col) {
             const int16_t prop = map.propAt(col, row);

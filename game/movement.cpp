@@ -2,22 +2,14 @@
 #include <cmath>
 
 #include "game/content.h"
+#include "game/enemy_grid.h"
 #include "game/world.h"
 
 namespace {
 
-constexpr int32_t kEnemyBucketSize = 96;
 constexpr float kObstacleReach = 140.0f;
 // Radians per unit of an input's 16-bit aim.
 constexpr float kAimUnit = 9.58738e-5f;
-
-// Bucket of a coordinate, clamped to [0, count - 1]; also safe for values far outside the grid.
-int32_t bucketIndex(float v, int32_t count) {
-    const float f = std::floor(v / static_cast<float>(kEnemyBucketSize));
-    if (!(f >= 0.0f)) return 0;
-    if (f >= static_cast<float>(count - 1)) return count - 1;
-    return static_cast<int32_t>(f);
-}
 
 }  // namespace
 
@@ -45,23 +37,11 @@ float World::speedMultiplier(const PlayerState& p) const {
 
 void World::gatherObstacles(Vec2 position) {
     obstacles.clear();
-    if (enemyGridColumns <= 0 || enemyGridRows <= 0) return;
-    const int32_t c0 = bucketIndex(position.x - kObstacleReach, enemyGridColumns);
-    const int32_t c1 = bucketIndex(position.x + kObstacleReach, enemyGridColumns);
-    const int32_t r0 = bucketIndex(position.y - kObstacleReach, enemyGridRows);
-    const int32_t r1 = bucketIndex(position.y + kObstacleReach, enemyGridRows);
-    for (int32_t row = r0; row <= r1; ++row) {
-        for (int32_t col = c0; col <= c1; ++col) {
-            const size_t bucket = static_cast<size_t>(row) * static_cast<size_t>(enemyGridColumns) + static_cast<size_t>(col);
-            if (bucket >= enemyGrid.size()) continue;
-            for (int32_t index : enemyGrid[bucket]) {
-                if (index < 0 || static_cast<size_t>(index) >= enemies.size()) continue;
-                const Enemy& e = enemies[static_cast<size_t>(index)];
-                if (e.dead || e.materialiseTime > 0.0f) continue;
-                obstacles.push_back(ObstacleCircle{e.position.x, e.position.y, e.radius});
-            }
-        }
-    }
+    forEachEnemyNear(*this, position, kObstacleReach, [&](int32_t index) {
+        const Enemy& e = enemies[static_cast<size_t>(index)];
+        if (e.dead || e.materialiseTime > 0.0f) return;
+        obstacles.push_back(ObstacleCircle{e.position.x, e.position.y, e.radius});
+    });
 }
 
 bool World::consumeInputs(PlayerState& p) {

@@ -7,9 +7,7 @@
 
 Pickup& World::spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed) {
     Pickup pickup;
-    pickup.id = nextPickupId;
-    nextPickupId = static_cast<uint16_t>(nextPickupId + 1);
-    if (nextPickupId == 0) nextPickupId = 1;
+    pickup.id = takeId(nextPickupId);
     pickup.kind = kind;
     pickup.sub = sub;
     pickup.position = position;

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The enemy indices near a point, gathered before any of them is hit: damage may reach rules
-// that look at the grid in turn, so nothing is hit while the grid is being walked.
-void enemiesNear(const World& world, Vec2 centre, float radius, std::vector<int32_t>& out) {
-    out.clear();
-    forEachEnemyNear(world, centre, radius, [&](int32_t index) { out.push_back(index); });
-}
-
 // Offer tier thresholds out of 100 by source tier: tier 0 below the first, tier 1 below the second.
 constexpr uint32_t kTierThresholds[3][2] = {{65, 93}, {45, 85}, {15, 65}};
 
@@ -182,9 +175,7 @@ bool World::useRoleSkill(PlayerState& p) {
             landing = Vec2{hit.point.x - dir.x * 14.0f, hit.point.y - dir.y * 14.0f};
         }
         AreaStrike strike;
-        strike.id = nextStrikeId;
-        nextStrikeId = static_cast<uint16_t>(nextStrikeId + 1);
-        if (nextStrikeId == 0) nextStrikeId = 1;
+        strike.id = takeId(nextStrikeId);
         strike.kind = 2;
         strike.position = landing;
         strike.radius = 125.0f;

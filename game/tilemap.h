@@ -3,6 +3,7 @@
 // layout, and everything the level generator placed. The World owns the current level's map by
 // value and asks it the collision and sight questions of every tick; the online client keeps its
 // own copy, regenerated from the level message and checked against the server with hash().
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct ObstacleCircle;
 // One cell is 40 world units square; x grows to the right, y downwards.
 inline constexpr int32_t kTileSize = 40;
 inline constexpr float kTileSizeF = 40.0f;
+
+// The cell column or row of a world coordinate, floor(v / 40). Held within +-1e6, far outside any
+// map, so that a far-off or non-finite coordinate converts without overflow.
+inline int32_t floorCell(float coordinate) {
+    const float f = std::floor(coordinate / kTileSizeF);
+    if (!(f > -1.0e6f)) return -1000000;
+    if (f > 1.0e6f) return 1000000;
+    return static_cast<int32_t>(f);
+}
 
 // One byte per cell. Everything outside the map reads as TileVoid.
 enum TileKind : uint8_t {

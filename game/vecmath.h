@@ -10,6 +10,12 @@ struct Vec2 {
 inline constexpr float kPi = 3.1415927f;
 inline constexpr float kTwoPi = 6.2831855f;
 
+inline float squaredDistance(Vec2 a, Vec2 b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 // Unit vector of v, or (0, 0) when v is too short to have a direction.
 inline Vec2 normalizeVec2(Vec2 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);

@@ -20,6 +20,13 @@
 inline constexpr float kStepSeconds = 0.016666668f;
 // Runs a timer down by one step, stopping at zero.
 inline void countDown(float& timer) { timer = std::max(timer - kStepSeconds, 0.0f); }
+// Hands out the counter's next id and advances it; 0 means "none", so the count skips it.
+inline uint16_t takeId(uint16_t& counter) {
+    const uint16_t id = counter;
+    counter = static_cast<uint16_t>(counter + 1);
+    if (counter == 0) counter = 1;
+    return id;
+}
 // Players are circles of this radius.
 inline constexpr float kPlayerRadius = 13.0f;
 inline constexpr size_t kMaxQueuedInputs = 32;
