@@ -5,15 +5,13 @@
 #include <cstdint>
 
 #include "game/world.h"
+#include "world_fixture.h"
 
 namespace enemy_fixture {
 
-inline WorldConfig config(uint32_t seed = 7, int32_t startLevel = 1) {
-    WorldConfig c;
-    c.runSeed = seed;
-    c.startLevel = startLevel;
-    return c;
-}
+using world_fixture::cellCentre;
+
+inline WorldConfig config(uint32_t seed = 7, int32_t startLevel = 1) { return world_fixture::makeConfig(seed, startLevel); }
 
 inline TileMap wallMap(int32_t w, int32_t h, int32_t level = 1) {
     TileMap m;
@@ -84,10 +82,6 @@ inline void install(World& w, TileMap m) {
     w.enemyGridUsed.clear();
     w.rebuildEnemyGrid();
     w.refreshDistanceField();
-}
-
-inline Vec2 cellCentre(int32_t col, int32_t row) {
-    return Vec2{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
 }
 
 // A player standing still at a point, registered in the room it stands in.
