@@ -141,7 +141,7 @@ bool World::randomRoomFloor(int32_t roomIndex, float minDistance, Vec2& out) {
         int32_t row = room.y;
         if (room.h >= 2) row += static_cast<int32_t>(rng.next() % static_cast<uint32_t>(room.h));
         if (!map.inside(col, row) || map.isSolid(col, row) || map.tileAt(col, row) != TileFloor) continue;
-        const Vec2 centre{(static_cast<float>(col) + 0.5f) * kTileSizeF, (static_cast<float>(row) + 0.5f) * kTileSizeF};
+        const Vec2 centre = cellCentre(col, row);
         // Late tries give up on the distance, so a crowded room still gets its cell.
         if (minDistance > 0.0f && t < 32 && !players.empty()) {
             bool tooClose = false;
@@ -208,8 +208,7 @@ int32_t World::spawnWave(int32_t roomIndex, bool midLevel) {
     }
     int32_t elitesPlaced = 0;
 
-    const Vec2 entry{(static_cast<float>(room.entryCol) + 0.5f) * kTileSizeF,
-                     (static_cast<float>(room.entryRow) + 0.5f) * kTileSizeF};
+    const Vec2 entry = cellCentre(room.entryCol, room.entryRow);
     const int32_t playerCount = std::max<int32_t>(1, static_cast<int32_t>(players.size()));
     const float party = 1.0f + 0.4f * static_cast<float>(playerCount - 1);
 

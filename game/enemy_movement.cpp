@@ -105,7 +105,7 @@ Vec2 World::distanceFieldDir(Vec2 position) const {
             const float cost = static_cast<float>(value) + (diagonal ? 0.4f : 0.0f);
             if (cost < best) {
                 best = cost;
-                const Vec2 centre{(static_cast<float>(nc) + 0.5f) * kTileSizeF, (static_cast<float>(nr) + 0.5f) * kTileSizeF};
+                const Vec2 centre = cellCentre(nc, nr);
                 const float dx = centre.x - position.x;
                 const float dy = centre.y - position.y;
                 const float length = std::sqrt(dx * dx + dy * dy);

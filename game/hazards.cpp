@@ -32,10 +32,6 @@ int32_t levelTheme(int32_t level) {
     return theme;
 }
 
-Vec2 cellCentre(int32_t col, int32_t row) {
-    return Vec2{(static_cast<float>(col) + 0.5f) * kTileSizeF, (static_cast<float>(row) + 0.5f) * kTileSizeF};
-}
-
 bool running(const std::vector<Hazard>& hazards, uint8_t kind) {
     for (const Hazard& h : hazards) {
         if (h.kind == kind && !h.done) return true;

@@ -14,7 +14,7 @@ void World::damageProp(int32_t index, float amount) {
 
     const Prop prop = map.props[i];
     map.removeProp(index);
-    const Vec2 c{(static_cast<float>(prop.col) + 0.5f) * 40.0f, (static_cast<float>(prop.row) + 0.5f) * 40.0f};
+    const Vec2 c = cellCentre(prop.col, prop.row);
     pushEvent(EventType::PropDestroyed, c, 0.0f, static_cast<uint16_t>(index), prop.kind);
 
     if (propInfo(prop.kind).explodes) {
@@ -107,7 +107,7 @@ void World::updateSpills() {
                     if (prop < 0 || static_cast<size_t>(prop) >= map.props.size()) continue;
                     const uint8_t kind = map.props[static_cast<size_t>(prop)].kind;
                     if (kind != kCrate && kind != kBarrel && kind != kPlant && kind != kFireCanister && kind != kGasCanister) continue;
-                    const Vec2 centre{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
+                    const Vec2 centre = cellCentre(col, row);
                     if (!within(centre)) continue;
                     damageProp(prop, 6.0f);
                 }

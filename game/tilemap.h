@@ -29,6 +29,11 @@ inline int32_t floorCell(float coordinate) {
     return static_cast<int32_t>(f);
 }
 
+// The world position of a cell's centre.
+inline Vec2 cellCentre(int32_t col, int32_t row) {
+    return Vec2{(static_cast<float>(col) + 0.5f) * kTileSizeF, (static_cast<float>(row) + 0.5f) * kTileSizeF};
+}
+
 // One byte per cell. Everything outside the map reads as TileVoid.
 enum TileKind : uint8_t {
     TileVoid = 0,

@@ -6,7 +6,6 @@
 #include "game/world.h"
 #include "world_fixture.h"
 
-using world_fixture::cellCentre;
 using world_fixture::makeArena;
 using world_fixture::makeConfig;
 using world_fixture::makeInput;

@@ -9,8 +9,6 @@
 
 namespace enemy_fixture {
 
-using world_fixture::cellCentre;
-
 inline WorldConfig config(uint32_t seed = 7, int32_t startLevel = 1) { return world_fixture::makeConfig(seed, startLevel); }
 
 inline TileMap wallMap(int32_t w, int32_t h, int32_t level = 1) {

@@ -29,10 +29,6 @@ inline TileMap makeArena(int32_t w, int32_t h, int32_t level = 1) {
     return m;
 }
 
-inline Vec2 cellCentre(int32_t col, int32_t row) {
-    return Vec2{(static_cast<float>(col) + 0.5f) * 40.0f, (static_cast<float>(row) + 0.5f) * 40.0f};
-}
-
 inline PlayerInput makeInput(int moveX, int moveY, uint8_t buttons = 0, uint16_t aim = 0) {
     PlayerInput in;
     in.moveX = static_cast<int8_t>(moveX);
