@@ -10,6 +10,26 @@ namespace {
 
 float clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
+// Index of the living player whose circle of the given radius the segment from -> end enters
+// first, and the fraction along the segment in firstT; -1 when it meets none. A player whose id
+// equals skipId is passed through (-1 skips nobody).
+int32_t firstPlayerOnSegment(const std::vector<PlayerState>& players, Vec2 from, Vec2 end, float radius,
+                             int32_t skipId, float& firstT) {
+    int32_t target = -1;
+    firstT = 0.0f;
+    for (size_t k = 0; k < players.size(); ++k) {
+        const PlayerState& q = players[k];
+        if (!q.alive || q.id == skipId) continue;
+        const float t = segmentCircleHit(from, end, q.position, radius);
+        if (t < 0.0f) continue;
+        if (target < 0 || t < firstT) {
+            target = static_cast<int32_t>(k);
+            firstT = t;
+        }
+    }
+    return target;
+}
+
 }  // namespace
 
 float segmentCircleHit(Vec2 a, Vec2 b, Vec2 centre, float radius) {
@@ -178,18 +198,8 @@ void World::updateProjectiles() {
 
         if (kind == 10) {
             // Healing dart: the first other living player it reaches.
-            int target = -1;
             float bestT = 0.0f;
-            for (size_t k = 0; k < players.size(); ++k) {
-                const PlayerState& q = players[k];
-                if (!q.alive || q.id == owner) continue;
-                const float t = segmentCircleHit(from, end, q.position, info.radius + 13.0f);
-                if (t < 0.0f) continue;
-                if (target < 0 || t < bestT) {
-                    target = static_cast<int>(k);
-                    bestT = t;
-                }
-            }
+            const int32_t target = firstPlayerOnSegment(players, from, end, info.radius + 13.0f, owner, bestT);
             if (target >= 0) {
                 projectiles[i].done = 1;
                 PlayerState& q = players[static_cast<size_t>(target)];
@@ -269,18 +279,8 @@ void World::updateProjectiles() {
                 }
             }
         } else {
-            int target = -1;
             float bestT = 0.0f;
-            for (size_t k = 0; k < players.size(); ++k) {
-                const PlayerState& q = players[k];
-                if (!q.alive) continue;
-                const float t = segmentCircleHit(from, end, q.position, info.radius + 11.0f);
-                if (t < 0.0f) continue;
-                if (target < 0 || t < bestT) {
-                    target = static_cast<int>(k);
-                    bestT = t;
-                }
-            }
+            const int32_t target = firstPlayerOnSegment(players, from, end, info.radius + 11.0f, -1, bestT);
             if (target >= 0) {
                 projectiles[i].done = 1;
                 damagePlayer(players[static_cast<size_t>(target)], damage);
