@@ -56,12 +56,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
     }
 
     if (e.actionState == 0) {
-        e.strafeTime -= kStepSeconds;
-        if (e.strafeTime <= 0.0f) {
-            e.strafeSign = -e.strafeSign;
-            const float w = rng.nextFloat(0.0f, 1.0f);
-            e.strafeTime = 1.2f + 1.6f * w;
-        }
+        advanceStrafe(e, 1.2f, 1.6f);
         const float s = info.speed * haste;
         Vec2 v{};
         switch (e.variant & 3) {

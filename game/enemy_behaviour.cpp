@@ -226,12 +226,7 @@ void World::updateEnemy(Enemy& e) {
             const Vec2 s = steerToward(e, p);
             v = Vec2{s.x * 0.7f * speed, s.y * 0.7f * speed};
         } else {
-            e.strafeTime -= kStepSeconds;
-            if (e.strafeTime <= 0.0f) {
-                e.strafeSign = -e.strafeSign;
-                const float w = rng.nextFloat(0.0f, 1.0f);
-                e.strafeTime = 1.0f + 1.5f * w;
-            }
+            advanceStrafe(e, 1.0f, 1.5f);
             v = Vec2{-u.y * speed * e.strafeSign * 0.3f, u.x * speed * e.strafeSign * 0.3f};
         }
         moveEnemy(e, v, 10.0f);

@@ -237,6 +237,15 @@ PlayerState* World::findEnemyTarget(Vec2 position, float range, int32_t room) {
     return best;
 }
 
+void World::advanceStrafe(Enemy& e, float base, float spread) {
+    e.strafeTime -= kStepSeconds;
+    if (e.strafeTime <= 0.0f) {
+        e.strafeSign = -e.strafeSign;
+        const float u = rng.nextFloat(0.0f, 1.0f);
+        e.strafeTime = base + spread * u;
+    }
+}
+
 void World::keepRange(Enemy& e, const PlayerState& target, float distance, Vec2 toTarget, bool lineOfSight,
                       float range, float speed) {
     Vec2 v{};
@@ -244,12 +253,7 @@ void World::keepRange(Enemy& e, const PlayerState& target, float distance, Vec2 
         if (distance < 0.5f * range) {
             v = Vec2{-toTarget.x * 0.8f * speed, -toTarget.y * 0.8f * speed};
         } else {
-            e.strafeTime -= kStepSeconds;
-            if (e.strafeTime <= 0.0f) {
-                e.strafeSign = -e.strafeSign;
-                const float u = rng.nextFloat(0.0f, 1.0f);
-                e.strafeTime = 1.0f + 1.6f * u;
-            }
+            advanceStrafe(e, 1.0f, 1.6f);
             v = Vec2{-toTarget.y * speed * e.strafeSign * 0.6f, toTarget.x * speed * e.strafeSign * 0.6f};
         }
     } else {

@@ -492,6 +492,9 @@ public:
     bool pushEnemyOutOfPlayers(Enemy& e);
     void resolveEnemyContacts();
     PlayerState* findEnemyTarget(Vec2 position, float range, int32_t room);
+    // Runs the strafe timer down; when it runs out the strafe turns round for base + spread * u
+    // seconds, u drawn in [0, 1).
+    void advanceStrafe(Enemy& e, float base, float spread);
     void keepRange(Enemy& e, const PlayerState& target, float distance, Vec2 toTarget, bool lineOfSight,
                    float range, float speed);
     void enemyShoot(Enemy& e, float angle, uint8_t kind, float speed, float damage, float lifetime,
