@@ -60,14 +60,14 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
         const float s = info.speed * haste;
         Vec2 v{};
         switch (e.variant & 3) {
-        case 0:
+        case kWarden:
             if (d > 260.0f) {
                 v = Vec2{u.x * s, u.y * s};
             } else {
                 v = Vec2{-u.y * s * e.strafeSign * 0.6f, u.x * s * e.strafeSign * 0.6f};
             }
             break;
-        case 1:
+        case kHiveMother:
             if (d < 300.0f) {
                 v = Vec2{-u.x * 0.7f * s, -u.y * 0.7f * s};
             } else if (d > 460.0f) {
@@ -76,14 +76,14 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
                 v = Vec2{-u.y * s * e.strafeSign * 0.4f, u.x * s * e.strafeSign * 0.4f};
             }
             break;
-        case 2: {
+        case kSiegeCore: {
             const float hx = e.home.x - e.position.x;
             const float hy = e.home.y - e.position.y;
             const float away = std::sqrt(hx * hx + hy * hy);
             if (away > 30.0f) v = Vec2{hx / away * 0.5f * s, hy / away * 0.5f * s};
             break;
         }
-        default: {
+        default: {  // kPhantom
             const float side = s * e.strafeSign * 1.5f;
             const float forward = d > 320.0f ? s : -0.5f * s;
             v = Vec2{-u.y * side + u.x * forward, u.x * side + u.y * forward};
@@ -112,7 +112,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             const int m = e.enraged ? 8 : 6;
             for (int i = 0; i <= m; ++i) {
                 const float a = aim + (static_cast<float>(i) / static_cast<float>(m) - 0.5f) * 0.9f;
-                enemyShoot(e, a, 9, 400.0f, 10.0f * damage, 3.0f, i == 0);
+                enemyShoot(e, a, kProjectileBossShot, 400.0f, 10.0f * damage, 3.0f, i == 0);
             }
             volleyDone(0.38f);
         }
@@ -134,7 +134,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             const int n = 3 + (e.enraged ? 1 : 0) + (e.variant == kSiegeCore ? 1 : 0);
             for (int i = 0; i < n; ++i) {
                 const float a = e.spinAngle + static_cast<float>(i) * kTwoPi / static_cast<float>(n);
-                enemyShoot(e, a, 8, 250.0f, 11.0f * damage, 4.0f, i == 0);
+                enemyShoot(e, a, kProjectileBossOrb, 250.0f, 11.0f * damage, 4.0f, i == 0);
             }
             e.attackCooldown = 0.085f / haste;
         }
@@ -148,7 +148,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             const float offset = 0.14f * static_cast<float>(e.burstLeft);
             for (int i = 0; i < 22; ++i) {
                 const float a = static_cast<float>(i) * kTwoPi / 22.0f + offset;
-                enemyShoot(e, a, 8, 230.0f, 11.0f * damage, 4.5f, i == 0);
+                enemyShoot(e, a, kProjectileBossOrb, 230.0f, 11.0f * damage, 4.5f, i == 0);
             }
             volleyDone(0.6f);
         }
@@ -160,7 +160,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             auto meteor = [&](Vec2 at) {
                 AreaStrike s;
                 s.id = takeId(nextStrikeId);
-                s.kind = 0;
+                s.kind = kStrikeMeteor;
                 s.position = at;
                 s.radius = 68.0f;
                 s.fuse = 1.15f;
@@ -199,7 +199,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
                 float wrapped = std::fmod(gap - a + kPi, kTwoPi);
                 if (wrapped < 0.0f) wrapped += kTwoPi;
                 if (std::fabs(wrapped - kPi) < 0.38f) continue;
-                enemyShoot(e, a, 9, 300.0f, 10.0f * damage, 4.0f, first);
+                enemyShoot(e, a, kProjectileBossShot, 300.0f, 10.0f * damage, 4.0f, first);
                 first = false;
             }
             volleyDone(0.8f);
@@ -226,7 +226,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             const float moved = std::sqrt(mx * mx + my * my);
             if (!(e.actionTime > 0.0f && moved >= kChargeStall)) {
                 for (int i = 0; i < 16; ++i) {
-                    enemyShoot(e, static_cast<float>(i) * kTwoPi / 16.0f, 9, 360.0f, 10.0f * damage, 3.0f, i == 0);
+                    enemyShoot(e, static_cast<float>(i) * kTwoPi / 16.0f, kProjectileBossShot, 360.0f, 10.0f * damage, 3.0f, i == 0);
                 }
                 e.velocity = Vec2{};
                 endBossAttack(e);
@@ -260,7 +260,7 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
             }
         } else if (e.attackCooldown <= 0.0f) {
             for (int i = 0; i < 5; ++i) {
-                enemyShoot(e, aim + static_cast<float>(i - 2) * 0.14f, 9, 430.0f, 10.0f * damage, 3.0f, i == 0);
+                enemyShoot(e, aim + static_cast<float>(i - 2) * 0.14f, kProjectileBossShot, 430.0f, 10.0f * damage, 3.0f, i == 0);
             }
             endBossAttack(e);
         }
@@ -367,7 +367,7 @@ void World::startBossAttack(Enemy& e) {
     case kDisrupt: {
         AreaStrike s;
         s.id = takeId(nextStrikeId);
-        s.kind = 1;
+        s.kind = kStrikeDisrupt;
         s.position = e.position;
         s.radius = 380.0f;
         s.fuse = 1.2f;

@@ -97,7 +97,7 @@ void World::fireWeapon(PlayerState& p) {
         pushEvent(EventType::ActionUsed, p.position, 240.0f, 10, p.id);
         next = w->fireInterval / fireRateMultiplier(p);
     } else {
-        const bool healing = w->projectileKind == 10;
+        const bool healing = w->projectileKind == kProjectileDose;
         const float shotDamage = w->damage * (healing ? 1.0f + p.gearStats.power : damageMultiplier(p));
         const float critChance = std::min(p.gearStats.crit, 0.6f);
         const float spreadScale = std::max(1.0f - p.gearStats.crit, 0.4f);
@@ -196,7 +196,7 @@ void World::updateProjectiles() {
         const Vec2 end = blocked ? hit.point : next;
         auto entryPoint = [&](float t) { return Vec2{from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t}; };
 
-        if (kind == 10) {
+        if (kind == kProjectileDose) {
             // Healing dart: the first other living player it reaches.
             float bestT = 0.0f;
             const int32_t target = firstPlayerOnSegment(players, from, end, info.radius + 13.0f, owner, bestT);
@@ -321,7 +321,7 @@ void World::updateStrikes() {
         if (strike.fuse > 0.0f) continue;
         strike.done = 1;
         const AreaStrike s = strike;
-        if (s.kind == 1) {
+        if (s.kind == kStrikeDisrupt) {
             pushEvent(EventType::Disrupted, s.position, s.radius, 0, 0);
             for (PlayerState& p : players) {
                 if (!p.alive || (p.role != 1 && p.role != 2) || p.dashTime > 0.0f || p.invincible) continue;
@@ -335,7 +335,7 @@ void World::updateStrikes() {
                     p.abilityRecharge = roleInfo(p.role).abilityCooldown;
                 }
             }
-        } else if (s.kind == 2) {
+        } else if (s.kind == kStrikeGrenade) {
             queueExplosion(s.position, s.radius, s.damage, 0, s.owner);
         } else {
             queueExplosion(s.position, s.radius, s.damage, 1, 0);

@@ -100,6 +100,13 @@ inline constexpr uint8_t kPlant = 5;
 inline constexpr uint8_t kFireCanister = 6;
 inline constexpr uint8_t kGasCanister = 7;
 
+// Projectile kinds after the weapons' own shots (kinds 0-5 follow the weapon rows).
+inline constexpr uint8_t kProjectileEnemyShot = 6;  // gunners and elites
+inline constexpr uint8_t kProjectileLance = 7;      // lancers
+inline constexpr uint8_t kProjectileBossOrb = 8;    // the slow boss volleys
+inline constexpr uint8_t kProjectileBossShot = 9;
+inline constexpr uint8_t kProjectileDose = 10;      // Remedy's healing dose
+
 // Boss indices (Enemy::variant of a boss), in the order of bossName.
 inline constexpr uint8_t kWarden = 0;
 inline constexpr uint8_t kHiveMother = 1;

@@ -110,7 +110,7 @@ void World::placeLevelEnemies() {
             break;
         }
         case RoomSecret: {
-            Enemy& boss = spawnEnemy(kBoss, roomCentre(room), index, 1.0f, 3);
+            Enemy& boss = spawnEnemy(kBoss, roomCentre(room), index, 1.0f, kPhantom);
             boss.secret = 1;
             boss.radius = 34.0f;
             boss.health = boss.maxHealth = boss.baseMaxHealth = 0.8f * boss.maxHealth;
@@ -165,7 +165,7 @@ uint8_t World::rollEnemyKind(float progress) {
     const float u = rng.nextFloat(0.0f, 1.0f);
     if (u < eliteShare) return kElite;
     const uint32_t r = rng.next();
-    if (u < eliteShare + supportShare) return r % 100u >= 50u ? kTank : 4;
+    if (u < eliteShare + supportShare) return r % 100u >= 50u ? kTank : kHealer;
 
     const float x = std::min(static_cast<float>(level - 1) * 0.15f + progress, 1.0f);
     const float g = 0.9f * x + 0.25f;
@@ -174,8 +174,8 @@ uint8_t World::rollEnemyKind(float progress) {
     const float v = static_cast<float>(r >> 8) * 5.9604645e-8f * (1.0f + g + b + l) - 1.0f;
     if (v < 0.0f) return kScout;
     if (v - g < 0.0f) return kGunner;
-    if (v - g - b < 0.0f) return 2;
-    return 3;
+    if (v - g - b < 0.0f) return kBomber;
+    return kLancer;
 }
 
 int32_t World::spawnWave(int32_t roomIndex, bool midLevel) {

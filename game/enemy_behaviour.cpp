@@ -130,7 +130,7 @@ void World::updateEnemy(Enemy& e) {
         keepRange(e, p, d, u, sight, info.range, speed);
         if (sight && d < 1.7f * info.range && e.attackCooldown <= 0.0f) {
             const float spread = rng.nextFloat(0.0f, 1.0f);
-            enemyShoot(e, aimAngle + 0.18f * spread - 0.09f, 6, 340.0f, damage * info.shotDamage, 3.0f, true);
+            enemyShoot(e, aimAngle + 0.18f * spread - 0.09f, kProjectileEnemyShot, 340.0f, damage * info.shotDamage, 3.0f, true);
             const float pause = rng.nextFloat(0.0f, 1.0f);
             e.attackCooldown = (0.85f + 0.35f * pause) * interval * info.attackInterval;
         }
@@ -182,7 +182,7 @@ void World::updateEnemy(Enemy& e) {
                 e.attackPose = 0;
                 e.attackCooldown = 0.5f;
             } else if (e.actionTime <= 0.0f) {
-                enemyShoot(e, e.facing, 7, 880.0f, damage * info.shotDamage, 1.4f, true);
+                enemyShoot(e, e.facing, kProjectileLance, 880.0f, damage * info.shotDamage, 1.4f, true);
                 e.actionState = 0;
                 e.attackPose = 0;
                 e.attackCooldown = interval * info.attackInterval;
@@ -263,7 +263,7 @@ void World::updateEnemy(Enemy& e) {
                 if (sight && d < 1.6f * info.range && e.attackCooldown <= 0.0f) e.burstLeft = 3;
             } else if (e.attackCooldown <= 0.0f) {
                 const float spread = rng.nextFloat(0.0f, 1.0f);
-                enemyShoot(e, aimAngle + 0.12f * spread - 0.06f, 6, 400.0f, damage * info.shotDamage, 3.0f, true);
+                enemyShoot(e, aimAngle + 0.12f * spread - 0.06f, kProjectileEnemyShot, 400.0f, damage * info.shotDamage, 3.0f, true);
                 e.burstLeft -= 1;
                 e.attackCooldown = e.burstLeft < 1 ? interval * info.attackInterval : 0.13f;
             }

@@ -585,7 +585,7 @@ void World::applyWheelPrize(uint8_t prize) {
             for (int i = 0; i < 5; ++i) {
                 AreaStrike s;
                 s.id = takeId(nextStrikeId);
-                s.kind = 0;
+                s.kind = kStrikeMeteor;
                 const float angleDraw = rng.nextFloat(0.0f, 1.0f);
                 const float angle = angleDraw * kTwoPi;
                 const float distanceDraw = rng.nextFloat(0.0f, 1.0f);

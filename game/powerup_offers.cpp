@@ -176,7 +176,7 @@ bool World::useRoleSkill(PlayerState& p) {
         }
         AreaStrike strike;
         strike.id = takeId(nextStrikeId);
-        strike.kind = 2;
+        strike.kind = kStrikeGrenade;
         strike.position = landing;
         strike.radius = 125.0f;
         strike.fuse = 0.8f;

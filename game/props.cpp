@@ -24,7 +24,7 @@ void World::damageProp(int32_t index, float amount) {
     if (prop.kind == kFireCanister || prop.kind == kGasCanister) {
         explosions.push_back(PendingExplosion{c, 70.0f, 22.0f, 0.05f, 2, 0});
         const int32_t room = map.roomAt(c);
-        if (room >= 0) startSpill(room, c, prop.kind == kFireCanister ? 1 : 2);
+        if (room >= 0) startSpill(room, c, prop.kind == kFireCanister ? kSpillFire : kSpillGas);
     }
     if (prop.kind == kCrate) {
         const float u1 = rng.nextFloat(0.0f, 1.0f);
@@ -37,7 +37,7 @@ void World::damageProp(int32_t index, float amount) {
 }
 
 void World::startSpill(int32_t room, Vec2 origin, uint8_t kind) {
-    const float duration = kind == 1 ? 7.0f : 9.0f;
+    const float duration = kind == kSpillFire ? 7.0f : 9.0f;
     if (room < 0 || static_cast<size_t>(room) >= map.rooms.size()) return;
     for (Spill& spill : spills) {
         if (spill.kind != kind || spill.room != room) continue;
@@ -66,7 +66,7 @@ void World::updateSpills() {
         if (spills[i].tick > 0.0f || spills[i].elapsed >= spills[i].duration) continue;
         spills[i].tick += 0.25f;
         const Spill spill = spills[i];
-        const bool fire = spill.kind == 1;
+        const bool fire = spill.kind == kSpillFire;
         const float reach = 380.0f * spill.elapsed + 70.0f;
         const float reachSq = reach * reach;
         auto within = [&](Vec2 p) {

@@ -302,8 +302,11 @@ struct Closet {
     std::vector<uint16_t> openers;
 };
 
+inline constexpr uint8_t kSpillFire = 1;
+inline constexpr uint8_t kSpillGas = 2;  // toxic gas
+
 struct Spill {
-    uint8_t kind = 0;  // 1 fire, 2 toxic gas
+    uint8_t kind = 0;  // kSpillFire or kSpillGas
     int32_t room = -1;
     Vec2 origin{};
     float elapsed = 0.0f;
@@ -333,9 +336,13 @@ struct Hazard {
     uint8_t done = 0;
 };
 
+inline constexpr uint8_t kStrikeMeteor = 0;
+inline constexpr uint8_t kStrikeDisrupt = 1;
+inline constexpr uint8_t kStrikeGrenade = 2;
+
 struct AreaStrike {
     uint16_t id = 0;
-    uint8_t kind = 0;  // 0 meteor, 1 disrupt, 2 grenade
+    uint8_t kind = 0;  // kStrikeMeteor, kStrikeDisrupt or kStrikeGrenade
     Vec2 position{};
     float radius = 0.0f;
     float fuse = 0.0f;
