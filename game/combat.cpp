@@ -56,7 +56,7 @@ float World::damageMultiplier(const PlayerState& p) const {
     m *= roleInfo(p.role).damageFactor;
     m *= 1.0f + p.gearStats.power;
     if (p.debuffs[kDebuffWeakened] > 0.0f) m *= 0.6f;
-    m *= 1.0f + powerupBonus(kPowerupMight, powerupStrength(p.powerups[kPowerupMight]));
+    m *= 1.0f + p.powerupBonusOf(kPowerupMight);
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.25f;
     return m;
 }
@@ -64,7 +64,7 @@ float World::damageMultiplier(const PlayerState& p) const {
 float World::fireRateMultiplier(const PlayerState& p) const {
     float m = 1.0f + 0.1f * static_cast<float>(p.statUps[kStatFireRate]);
     if (p.buffs[kBuffHaste] > 0.0f) m *= 1.3f;
-    m *= 1.0f + powerupBonus(kPowerupRapidFire, powerupStrength(p.powerups[kPowerupRapidFire]));
+    m *= 1.0f + p.powerupBonusOf(kPowerupRapidFire);
     if (p.role == 0 && p.abilityTime > 0.0f) m *= 1.35f;
     return m;
 }

@@ -28,7 +28,7 @@ void World::damageEnemy(Enemy& e, float amount, uint16_t attacker) {
             // Only what the enemy still had counts: overkill scores nothing.
             const float taken = std::min(e.shield + e.health, d);
             addScore(*p, taken);
-            const float leech = powerupBonus(kPowerupVampirism, powerupStrength(p->powerups[kPowerupVampirism]));
+            const float leech = p->powerupBonusOf(kPowerupVampirism);
             if (leech > 0.0f && p->alive) p->health = std::min(p->health + taken * leech, p->maxHealth());
         }
     }

@@ -31,7 +31,7 @@ float World::speedMultiplier(const PlayerState& p) const {
     m *= p.buffs[kBuffHaste] > 0.0f ? 1.3f : 1.0f;
     m *= roleInfo(p.role).speedFactor;
     m *= p.debuffs[kDebuffSlowed] > 0.0f ? 0.72f : 1.0f;
-    m *= 1.0f + powerupBonus(kPowerupSwiftness, powerupStrength(p.powerups[kPowerupSwiftness]));
+    m *= 1.0f + p.powerupBonusOf(kPowerupSwiftness);
     return m;
 }
 

@@ -6,12 +6,12 @@
 
 float PlayerState::maxHealth() const {
     const float base = static_cast<float>(statUps[kStatMaxHealth]) * 20.0f + roleInfo(role).baseHealth + gearStats.health;
-    return base * (1.0f + powerupBonus(kPowerupVitality, powerupStrength(powerups[kPowerupVitality])));
+    return base * (1.0f + powerupBonusOf(kPowerupVitality));
 }
 
 float PlayerState::maxShield() const {
     const float base = static_cast<float>(statUps[kStatMaxShield]) * 25.0f + roleInfo(role).baseShield + gearStats.shield;
-    return base * (1.0f + powerupBonus(kPowerupAegis, powerupStrength(powerups[kPowerupAegis])));
+    return base * (1.0f + powerupBonusOf(kPowerupAegis));
 }
 
 bool isBoundRow(uint8_t row) { return row == kWeaponRockets || row == kWeaponRemedy || row == kWeaponBastion; }

@@ -206,6 +206,8 @@ struct PlayerState : MoveState {
 
     float maxHealth() const;
     float maxShield() const;
+    // Passive bonus of the powerup held at an index, as a fraction.
+    float powerupBonusOf(uint8_t index) const { return powerupBonus(index, powerupStrength(powerups[index])); }
 };
 
 // Indices into PlayerState::buffs and Enemy::buffTime, in the order of buffName.
