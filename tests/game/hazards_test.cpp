@@ -10,7 +10,7 @@ using namespace enemy_fixture;
 
 namespace {
 
-// The kinds travel in views and events, so their numbers are pinned here as well.
+// The kinds travel in HazardNotice events and views, so their numbers are pinned here as well.
 static_assert(kRaid == 0 && kMeteor == 1 && kPortal == 2 && kFlare == 3 && kBreach == 4 && kWheel == 5 &&
               kNoHazard == 6);
 constexpr uint8_t kNone = kNoHazard;
