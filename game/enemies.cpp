@@ -313,3 +313,11 @@ void World::wakeRoom(int32_t room) {
         if (e.room == room && !e.awake && !e.dead) wakeEnemy(e);
     }
 }
+
+void World::wakeWithRoom(Enemy& e) {
+    if (e.room >= 0) {
+        wakeRoom(e.room);
+    } else {
+        wakeEnemy(e);
+    }
+}

@@ -61,13 +61,7 @@ void World::updateEnemy(Enemy& e) {
         // eighth of the rays per step.
         if (((tick + e.id) & 7u) != 0) return;
         PlayerState* seen = findEnemyTarget(e.position, 340.0f, -1);
-        if (seen && !map.rayCast(e.position, seen->position, nullptr, false)) {
-            if (e.room >= 0) {
-                wakeRoom(e.room);
-            } else {
-                wakeEnemy(e);
-            }
-        }
+        if (seen && !map.rayCast(e.position, seen->position, nullptr, false)) wakeWithRoom(e);
         return;
     }
 

@@ -13,11 +13,7 @@ void World::damageEnemy(Enemy& e, float amount, uint16_t attacker) {
             pushEvent(EventType::Hit, e.position, 0.0f, 9, e.id);
             return;
         }
-        if (e.room >= 0) {
-            wakeRoom(e.room);
-        } else {
-            wakeEnemy(e);
-        }
+        wakeWithRoom(e);
     }
     e.lastHitBy = attacker;
     e.shieldDelay = 3.5f;

@@ -485,6 +485,8 @@ public:
     void updateRoomWaves();
     void wakeEnemy(Enemy& e);
     void wakeRoom(int32_t room);
+    // A sleeper that is roused wakes its whole room; one outside every room wakes alone.
+    void wakeWithRoom(Enemy& e);
     void updateEnemies();
     void updateEnemy(Enemy& e);
     void damageEnemy(Enemy& e, float amount, uint16_t attacker);
