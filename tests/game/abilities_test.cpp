@@ -6,13 +6,12 @@
 #include "game/world.h"
 #include "world_fixture.h"
 
+using world_fixture::kDt;
 using world_fixture::makeArena;
 using world_fixture::makeConfig;
 using world_fixture::makeInput;
 
 namespace {
-
-constexpr float kDt = 0.016666668f;
 
 // A World whose level is a plain 30 x 30 arena, with n players standing apart in its middle.
 struct ArenaWorld {

@@ -7,13 +7,12 @@
 #include "game/world.h"
 #include "world_fixture.h"
 
+using world_fixture::kDt;
 using world_fixture::makeArena;
 using world_fixture::makeConfig;
 using world_fixture::makeInput;
 
 namespace {
-
-constexpr float kDt = 0.016666668f;
 
 MoveState standingAt(Vec2 p) {
     MoveState s;

@@ -7,12 +7,11 @@
 #include "game/world.h"
 #include "world_fixture.h"
 
+using world_fixture::kDt;
 using world_fixture::makeArena;
 using world_fixture::makeConfig;
 
 namespace {
-
-constexpr float kDt = 0.016666668f;
 
 const GameEvent* findEvent(const std::vector<GameEvent>& events, EventType type) {
     const auto it = std::find_if(events.begin(), events.end(),

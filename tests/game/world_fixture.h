@@ -5,6 +5,10 @@
 
 namespace world_fixture {
 
+// One step in seconds, written out so that a change to the step length shows up here too.
+inline constexpr float kDt = 0.016666668f;
+static_assert(kDt == kStepSeconds);
+
 // A w x h map: a ring of walls around floor, the floor being room 0 (the start room).
 inline TileMap makeArena(int32_t w, int32_t h, int32_t level = 1) {
     TileMap m;
