@@ -8,6 +8,13 @@
 
 #include "game/vecmath.h"
 
+// Player movement records, declared with the World (game/world.h).
+struct MoveState;
+struct PlayerInput;
+struct LevelRule;
+struct DashTuning;
+struct ObstacleCircle;
+
 // One cell is 40 world units square; x grows to the right, y downwards.
 inline constexpr int32_t kTileSize = 40;
 inline constexpr float kTileSizeF = 40.0f;
@@ -158,4 +165,9 @@ struct TileMap {
 
     // Player movement (TileMap::movePlayer) is declared here by the world core and defined in
     // its own file.
+    // One step of a player's movement: dash, slow ground, drift and pull, walls, and pushes out of
+    // the given enemy bodies (none: nullptr). Reads nothing but its arguments, so the online
+    // client predicts with it. True when a dash started in this step.
+    bool movePlayer(MoveState& state, const PlayerInput& input, float speedMultiplier, const ObstacleCircle* obstacles,
+                    size_t obstacleCount, const LevelRule& rule, const DashTuning& tuning) const;
 };
