@@ -30,7 +30,14 @@ void World::updatePlayer(PlayerState& p) {
 
     if (!p.alive) {
         p.respawnTime -= dt;
-        if (p.respawnTime <= 0.0f) respawnPlayer(p, static_cast<int32_t>(&p - players.data()));
+        if (p.respawnTime <= 0.0f) {
+            // The respawn point depends on the player's place in the list.
+            int32_t index = 0;
+            for (size_t i = 0; i < players.size(); ++i) {
+                if (players[i].id == p.id) index = static_cast<int32_t>(i);
+            }
+            respawnPlayer(p, index);
+        }
         return;
     }
 

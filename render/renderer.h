@@ -88,6 +88,10 @@ private:
     GpuRendererState s_;
 };
 
+// Pixels along one side of an off-screen target: points times the pixel density, rounded, at
+// least 1.
+int32_t targetPixelExtent(int32_t points, float pixelDensity);
+
 // Prints the renderer's one failure line: "GPU: <what>: <SDL's error>".
 void printGpuError(const char* what);
 

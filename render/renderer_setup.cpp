@@ -259,10 +259,16 @@ void GpuRenderer::shutdown() {
     s_ = GpuRendererState{};
 }
 
+int32_t targetPixelExtent(int32_t points, float pixelDensity) {
+    // Capped far beyond any GPU's texture limit so the conversion stays defined; such a texture
+    // then simply fails to be made.
+    const float pixels = static_cast<float>(points) * pixelDensity + 0.5f;
+    return static_cast<int32_t>(SDL_clamp(pixels, 1.0f, 1048576.0f));
+}
+
 bool GpuRenderer::makeTargetTexture(RenderTextureSlot& slot) {
-    const float density = s_.pixelDensity;
-    const int32_t pw = static_cast<int32_t>(SDL_max(1.0f, slot.width * density + 0.5f));
-    const int32_t ph = static_cast<int32_t>(SDL_max(1.0f, slot.height * density + 0.5f));
+    const int32_t pw = targetPixelExtent(slot.width, s_.pixelDensity);
+    const int32_t ph = targetPixelExtent(slot.height, s_.pixelDensity);
     if (slot.texture && slot.pixelWidth == pw && slot.pixelHeight == ph) return true;
     if (slot.texture) SDL_ReleaseGPUTexture(s_.device, slot.texture);
     slot.texture = nullptr;

@@ -55,6 +55,26 @@ TEST(PlatformWithoutWindow, QueriesAreSafeAndEmpty) {
     Platform::setTextInput(true);
 }
 
+// Marks the events a test pushes. Tests run in parallel on one X display, so other test windows
+// coming and going move the pointer and the focus; the filter keeps only our own input events.
+constexpr Uint64 kPushedEvent = 0x5EED5EED;
+
+bool SDLCALL onlyPushedInput(void*, SDL_Event* e) {
+    switch (e->type) {
+    case SDL_EVENT_KEY_DOWN:
+    case SDL_EVENT_KEY_UP:
+    case SDL_EVENT_TEXT_INPUT:
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+    case SDL_EVENT_MOUSE_WHEEL:
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+        return e->common.timestamp == kPushedEvent;
+    default:
+        return true;
+    }
+}
+
 // Each test opens its own window and pushes synthetic SDL events, then reads them back through
 // one Platform::nextFrame, as the client does.
 class PlatformWindow : public ::testing::Test {
@@ -62,17 +82,21 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
         ASSERT_TRUE(Platform::start(640, 360, "platform test"));
+        SDL_SetEventFilter(onlyPushedInput, nullptr);
         SDL_SyncWindow(Platform::window());
         // Let the window's own start-up events (focus, enter, expose) arrive first.
         for (int i = 0; i < 3; ++i) Platform::nextFrame();
         windowId = SDL_GetWindowID(Platform::window());
     }
     void TearDown() override {
-        if (Platform::window()) Platform::shutdown();
+        if (Platform::window()) {
+            SDL_SetEventFilter(nullptr, nullptr);
+            Platform::shutdown();
+        }
     }
 
     void push(SDL_Event e) {
-        e.common.timestamp = SDL_GetTicksNS();
+        e.common.timestamp = kPushedEvent;
         ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
     }
     void key(int scancode, bool down, bool repeat = false) {
@@ -323,4 +347,19 @@ TEST_F(PlatformWindow, GamepadButtonsTriggersAndHandOver) {
     Platform::nextFrame();
     EXPECT_FALSE(Platform::hasGamepad());
     EXPECT_FALSE(Platform::padDown(1));
+}
+
+TEST_F(PlatformWindow, TextInputStartsOffAndFollowsTheSwitch) {
+    EXPECT_FALSE(SDL_TextInputActive(Platform::window())) << "letters stay game keys until a field is edited";
+    Platform::setTextInput(true);
+    EXPECT_TRUE(SDL_TextInputActive(Platform::window()));
+    Platform::setTextInput(false);
+    EXPECT_FALSE(SDL_TextInputActive(Platform::window()));
+}
+
+TEST_F(PlatformWindow, ClipboardTextComesBackWhole) {
+    ASSERT_TRUE(SDL_SetClipboardText("r\xC3\xA9sum\xC3\xA9 42"));
+    EXPECT_EQ(Platform::clipboardText(), "r\xC3\xA9sum\xC3\xA9 42");
+    SDL_ClearClipboardData();
+    EXPECT_EQ(Platform::clipboardText(), "");
 }
