@@ -11,7 +11,8 @@
 #include "game/random.h"
 #include "session/view_builder.h"
 #include "session/view_codec.h"
-#include "tests/support/test_support.h"
+#include "support/test_support.h"
+#include "support/world_digest.h"
 
 using namespace vxm;
 
@@ -260,7 +261,7 @@ ControlState stretchControls(uint32_t stretch) {
 
 struct Record {
     std::vector<uint32_t> ticks;     // the step count at the end of each stretch
-    std::vector<uint64_t> hitches;   // the shown view and the events after each hitch
+    std::vector<uint64_t> hitches;   // the shown view, the events and the World after each hitch
     uint64_t everyFrame = 0;         // every frame's view and events
 };
 
@@ -297,7 +298,7 @@ Record play(uint64_t frameSeed, uint32_t stretches, const std::vector<uint32_t>*
         testing_support::Digest d;
         addEvents(d, frame(0.5f, hitch));
         addView(d, s.view());
-        d.add(s.world().tick);
+        d.add(testing_support::worldDigest(s.world()));
         record.hitches.push_back(d.value());
     }
     record.everyFrame = all.value();
