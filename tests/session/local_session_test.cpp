@@ -200,7 +200,7 @@ TEST(LocalSession, CommandsHandTheirEventsOverAtOnceAndRefreshTheNextView) {
     // Whatever the World reports while a command runs is available without another step.
     s.world().pushEvent(EventType::BagFull, {1.0f, 2.0f}, 0.0f, 0, s.playerId());
     s.world().findPlayer(s.playerId())->coins = 77;
-    s.command(0, 0, 0);
+    s.command(200, 0, 0);  // a kind the World ignores, so only the event above comes out
     const std::vector<GameEvent> events = s.takeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, static_cast<uint8_t>(EventType::BagFull));
