@@ -247,15 +247,44 @@ void addView(testing_support::Digest& d, const PlayerView& v) {
     for (const ViewPlayer& p : v.players) d.add(p.aim);
 }
 
-// Controls held through one stretch of play, and the presses given at its end.
-ControlState stretchControls(uint32_t stretch) {
+// Controls held through one stretch of play: toward the nearest enemy in the open, shooting at
+// it, else along the longest free line. They are read from the view and the map, which both runs
+// of the replay test share at the start of every stretch.
+ControlState stretchControls(uint32_t stretch, const PlayerView& view, const TileMap& map) {
+    const Vec2 me = view.own.movement.position;
+    float best = 0.0f;
+    const ViewEnemy* target = nullptr;
+    for (const ViewEnemy& e : view.enemies) {
+        const float dx = e.position.x - me.x;
+        const float dy = e.position.y - me.y;
+        const float d = dx * dx + dy * dy;
+        if ((target == nullptr || d < best) && !map.rayCast(me, e.position, nullptr, true)) {
+            best = d;
+            target = &e;
+        }
+    }
+    float angle = 0.0f;
+    if (target != nullptr) {
+        angle = std::atan2(target->position.y - me.y, target->position.x - me.x);
+    } else {
+        float longest = -1.0f;
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(stretch) * 2.3f + static_cast<float>(i) * 0.3926991f;
+            const Vec2 end{me.x + std::cos(a) * 600.0f, me.y + std::sin(a) * 600.0f};
+            RayHit hit;
+            const float free = map.rayCast(me, end, &hit, true) ? hit.fraction : 1.0f;
+            if (free > longest) {
+                longest = free;
+                angle = a;
+            }
+        }
+    }
     ControlState c;
-    const float angle = static_cast<float>(stretch) * 0.7f;
     c.moveX = std::cos(angle);
     c.moveY = std::sin(angle);
-    c.aim = angle * 1.3f;
-    c.fire = stretch % 3 != 0;
-    c.aimDistance = 200.0f;
+    c.aim = angle;
+    c.fire = target != nullptr || stretch % 3 == 0;
+    c.aimDistance = target != nullptr ? std::sqrt(best) : 200.0f;
     return c;
 }
 
@@ -276,7 +305,7 @@ Record play(uint64_t frameSeed, uint32_t stretches, const std::vector<uint32_t>*
     testing_support::Digest all;
     Record record;
     for (uint32_t k = 0; k < stretches; ++k) {
-        const ControlState held = stretchControls(k);
+        const ControlState held = stretchControls(k, s.view(), s.map());
         auto frame = [&](float dt, const ControlState& c) {
             s.update(dt, c);
             const std::vector<GameEvent> events = s.takeEvents();
@@ -302,6 +331,7 @@ Record play(uint64_t frameSeed, uint32_t stretches, const std::vector<uint32_t>*
         record.hitches.push_back(d.value());
     }
     record.everyFrame = all.value();
+
     return record;
 }
 
@@ -322,5 +352,5 @@ TEST(LocalSessionReplay, SameControlsGiveTheSameGameWhateverTheFrameTimes) {
     EXPECT_GT(first.ticks.back(), 1000u);
 
     // Recorded from this build: a changed value means the game no longer plays as it did.
-    EXPECT_EQ(first.everyFrame, 0x77cef9ffb142928fULL) << std::hex << first.everyFrame;
+    EXPECT_EQ(first.everyFrame, 0x7b368e8a38a29a9dULL) << std::hex << first.everyFrame;
 }
