@@ -52,6 +52,7 @@ struct ReservationGrid {
     std::vector<uint8_t> cells;
 
     ReservationGrid(int32_t w, int32_t h);
+    // Cells outside the map read as reserved, so nothing is ever placed there.
     uint8_t at(int32_t col, int32_t row) const {
         return (col >= 0 && row >= 0 && col < width && row < height) ? cells[static_cast<size_t>(col + row * width)] : kReserved;
     }

@@ -52,7 +52,7 @@ struct Room {
     int32_t w = 0;
     int32_t h = 0;
     uint8_t kind = RoomStart;
-    uint8_t templateIndex = 0;  // decoration template 0-4 (main-path rooms)
+    uint8_t templateIndex = 0;  // decoration template 0-4 (main-path rooms); "template" is a keyword
     int32_t pathIndex = -1;     // position on the main path; -1 for side and secret rooms
     int32_t parent = -1;        // room it was attached to; -1 for the start room
     float progress = 0.0f;      // pathIndex / 9 on the main path, else the parent's value
@@ -163,8 +163,6 @@ struct TileMap {
     // order is part of the network contract.
     uint64_t hash() const;
 
-    // Player movement (TileMap::movePlayer) is declared here by the world core and defined in
-    // its own file.
     // One step of a player's movement: dash, slow ground, drift and pull, walls, and pushes out of
     // the given enemy bodies (none: nullptr). Reads nothing but its arguments, so the online
     // client predicts with it. True when a dash started in this step.

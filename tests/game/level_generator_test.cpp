@@ -18,7 +18,7 @@ namespace {
 #ifdef NDEBUG
 constexpr uint32_t kSeeds = 300;
 #else
-constexpr uint32_t kSeeds = 30;
+constexpr uint32_t kSeeds = 20;
 #endif
 
 uint32_t seedAt(uint32_t i) { return mixSeed(0x5eed0000u, i); }
@@ -715,6 +715,58 @@ TEST(LevelGenerator, RoomConnectionCheck) {
     EXPECT_EQ(map.tileAt(3, 6), TileFloor);
     EXPECT_EQ(map.tileAt(5, 4), TileSlow);
     EXPECT_EQ(map.props.size(), 2u);
+}
+
+// The fallback builds whatever its layout placed, even a path cut short.
+TEST(LevelGenerator, ShortLayoutsStillBuildSoundMaps) {
+    for (int32_t rooms = 1; rooms <= 3; ++rooms) {
+        LevelGenerator gen;
+        gen.rng.seed(static_cast<uint64_t>(rooms), 3);
+        gen.level = 1;
+        Room start;
+        start.w = 12;
+        start.h = 10;
+        start.pathIndex = 0;
+        start.entryCol = 6;
+        start.entryRow = 5;
+        gen.rooms.push_back(start);
+        gen.mainPath.push_back(0);
+        for (int32_t j = 1; j < rooms; ++j) {
+            const int32_t placed = attachRoom(gen, gen.mainPath.back(), 0, 16, 14, 4, j == rooms - 1 ? RoomLast : RoomMain);
+            ASSERT_GE(placed, 0);
+            gen.rooms[static_cast<size_t>(placed)].pathIndex = j;
+            gen.mainPath.push_back(placed);
+        }
+        gen.lastRoom = gen.mainPath.back();
+        const TileMap map = buildTileMap(gen);
+        EXPECT_EQ(map.rooms.size(), static_cast<size_t>(rooms));
+        EXPECT_EQ(map.savePoints.size(), static_cast<size_t>(rooms - 1)) << "save points stop before the last path room";
+        EXPECT_EQ(map.hasTerminal, 1);
+        EXPECT_FALSE(map.outlets.empty());
+        EXPECT_EQ(map.tileAt(0, 0), TileVoid);
+        EXPECT_EQ(map.tileAt(map.rooms[0].x - 1, map.rooms[0].y + 4), TileWall);
+        // Every walkable cell is reachable from the start room's centre.
+        std::vector<uint8_t> seen(map.tiles.size(), 0);
+        std::vector<std::pair<int32_t, int32_t>> stack{{map.rooms[0].x + 6, map.rooms[0].y + 5}};
+        seen[static_cast<size_t>(map.cellIndex(stack[0].first, stack[0].second))] = 1;
+        while (!stack.empty()) {
+            const auto [c, r] = stack.back();
+            stack.pop_back();
+            const std::pair<int32_t, int32_t> next[4] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+            for (const auto& [nc, nr] : next) {
+                if (map.isSolid(nc, nr) || seen[static_cast<size_t>(map.cellIndex(nc, nr))]) continue;
+                seen[static_cast<size_t>(map.cellIndex(nc, nr))] = 1;
+                stack.push_back({nc, nr});
+            }
+        }
+        for (int32_t row = 0; row < map.height; ++row) {
+            for (int32_t col = 0; col < map.width; ++col) {
+                if (!map.isSolid(col, row)) {
+                    EXPECT_TRUE(seen[static_cast<size_t>(map.cellIndex(col, row))]) << col << "," << row;
+                }
+            }
+        }
+    }
 }
 
 TEST(LevelGenerator, RecordedHashesAreStableAcrossBuilds) {

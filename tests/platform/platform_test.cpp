@@ -311,6 +311,9 @@ SDL_JoystickID attachPad(const char* name) {
 }  // namespace
 
 TEST_F(PlatformWindow, GamepadButtonsTriggersAndHandOver) {
+    // Window tests share one display without a window manager, so another test's window can take
+    // the focus at any moment; SDL drops joystick presses of an unfocused program unless told not to.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const SDL_JoystickID first = attachPad("pad one");
     ASSERT_NE(first, 0u) << SDL_GetError();
     Platform::nextFrame();
