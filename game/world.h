@@ -419,6 +419,8 @@ public:
     void updateProjectiles();
     void updateStrikes();
     void updateExplosions();
+    // Sets off one blast at once: enemies, players, mines and props within its radius.
+    void explode(const PendingExplosion& blast);
 
     // ---- Commands, pickups and closets -----------------------------------------------------
     void command(uint16_t playerId, uint8_t kind, uint8_t a, uint16_t b);

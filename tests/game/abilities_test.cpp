@@ -21,6 +21,11 @@ struct ArenaWorld {
     ArenaWorld(int players, std::vector<uint8_t> roles = {}) {
         world.map = makeArena(30, 30);
         world.roomCounters.assign(world.map.rooms.size(), RoomCounter{});
+        // The generated level's enemies and hazards do not belong on the arena.
+        world.enemies.clear();
+        world.pendingEnemies.clear();
+        world.hazards.clear();
+        world.bossIds = {0, 0};
         for (int i = 0; i < players; ++i) {
             world.addPlayer("p", 0);
             PlayerState& p = world.players.back();
@@ -287,7 +292,8 @@ TEST(RoomEntry, FirstVisitScalesEnemiesToTheParty) {
     EXPECT_EQ(a.world.roomCounters[0].entered, 1);
     EXPECT_FLOAT_EQ(a.world.enemies[0].health, 30.0f * 2.2f);
     EXPECT_FLOAT_EQ(a.world.enemies[0].maxShield, 10.0f * 2.2f);
-    EXPECT_FLOAT_EQ(a.world.enemies[1].health, 850.0f);
+    // The boss wakes with the room: four living players make it 1 + 0.6 x 3 = 2.8 times its base.
+    EXPECT_FLOAT_EQ(a.world.enemies[1].health, 850.0f * 2.8f);
 
     // A later entry does not scale again.
     a.player(0).room = -1;

@@ -253,6 +253,8 @@ TEST(StepCompaction, RemovesFinishedAndAppendsPending) {
     done.done = 1;
     Projectile flying;
     flying.id = 5;
+    flying.life = 10.0f;  // at rest on open floor: still flying after the step
+    flying.position = w.respawnPoint(0);
     w.projectiles = {done, flying};
     Mine exploded;
     exploded.exploded = 1;

@@ -104,9 +104,9 @@ TEST(WorldDeterminism, ScriptedRunsMatchRecordedDigests) {
         uint64_t expected;
     };
     const Case cases[] = {
-        {{1234u, 1, {0, 1, 2, 0}, 3000, -1}, 1, 0x8810dace8acadd67ull},
-        {{77u, 8, {2, 0, 1}, 2500, 1200}, 9, 0xde2b82fa58ecbc0full}, // drift level, then the next level
-        {{5u, 10, {1, 1, 0, 2, 2, 0}, 2000, 300}, 1, 0x4e836aa600ce4934ull},  // loops to level 1
+        {{1234u, 1, {0, 1, 2, 0}, 3000, -1}, 1, 0x5fba7d7982fbb0d5ull},
+        {{77u, 8, {2, 0, 1}, 2500, 1200}, 9, 0xb02b80e3d35584a4ull}, // drift level, then the next level
+        {{5u, 10, {1, 1, 0, 2, 2, 0}, 2000, 300}, 1, 0x94eb646ce5bfb84aull},  // loops to level 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.setup.seed << " level " << c.setup.startLevel);
