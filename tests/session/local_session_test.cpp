@@ -208,6 +208,19 @@ TEST(LocalSession, CommandsHandTheirEventsOverAtOnceAndRefreshTheNextView) {
     s.update(0.0f, ControlState{});
     EXPECT_EQ(s.world().tick, 1u);
     EXPECT_EQ(s.view().own.coins, 77);
+
+    // A real one: taking a powerup from an open offer reports it and shows in the next view.
+    PlayerState& p = *s.world().findPlayer(s.playerId());
+    p.offer[0] = PowerupChoice{0, 0, 1};
+    s.command(7, 0, 0);
+    const std::vector<GameEvent> taken = s.takeEvents();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back().type, static_cast<uint8_t>(EventType::ActionUsed));
+    EXPECT_EQ(taken.back().a, 8);
+    EXPECT_EQ(s.view().own.powerups[0].level, 0);
+    s.update(0.0f, ControlState{});
+    EXPECT_EQ(s.world().tick, 1u);
+    EXPECT_EQ(s.view().own.powerups[0].level, 1);
 }
 
 TEST(LocalSession, TheViewMixesTheLastTwoStepsByTheLeftoverFraction) {
