@@ -13,11 +13,8 @@ constexpr int32_t kStackLimit = 20;
 // Source of an item in the ItemReceived event.
 constexpr uint8_t kFromTerminal = 4;
 
-int32_t bagCapacity(const PlayerState& p) {
-    const Bag& bag = p.bag;
-    const bool valid = bag.size % 2 == 0 && bag.size >= 4 && bag.size <= 16 && bag.rarity <= 3;
-    return valid ? bag.size : 4;
-}
+// A worn bag that is not a real bag counts as the starting pouch.
+int32_t bagCapacity(const PlayerState& p) { return p.bag.valid() ? p.bag.size : 4; }
 
 }  // namespace
 
@@ -121,8 +118,7 @@ void wearEntry(World& world, PlayerState& p, uint8_t a) {
     } else if (entry.kind == kItemBag) {
         if (entry.bag.size < p.items.size()) return;
         const Bag old = p.bag;
-        const bool oldValid = old.size % 2 == 0 && old.size >= 4 && old.size <= 16 && old.rarity <= 3;
-        p.items[a] = Item::fromBag(oldValid ? old : Bag{4, 0});
+        p.items[a] = Item::fromBag(old.valid() ? old : Bag{4, 0});
         p.bag = entry.bag;
         world.refreshStats(p);
     }

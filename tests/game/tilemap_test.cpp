@@ -26,13 +26,15 @@ std::atomic<int> gAllocations{0};
 }  // namespace
 
 #if VEXMOR_COUNT_ALLOCATIONS
+// Kept out of line: when GCC inlines the free behind operator delete into a caller that got its
+// pointer from operator new, it takes the pair for a mismatched one and warns.
 void* operator new(std::size_t size) {
     if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
 namespace {
