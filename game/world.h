@@ -397,6 +397,10 @@ LevelRule levelRule(const TileMap& map, const std::vector<Hazard>& hazards, Vec2
 // it misses.
 float segmentCircleHit(Vec2 a, Vec2 b, Vec2 centre, float radius);
 
+namespace vxm {
+struct PlayerView;
+}
+
 class World {
 public:
     explicit World(WorldConfig config);
@@ -410,6 +414,11 @@ public:
     Enemy* findEnemy(uint16_t id);
     int32_t livingPlayerCount() const;
     bool anyNonDpsRole() const;
+
+    // ---- Player views (built in session/view_builder.cpp) --------------------------------------
+    // What one player may see: every player, spill and hazard, the other entities only within
+    // `radius` of that player. Any id works; the World is not changed.
+    void buildView(uint16_t playerId, vxm::PlayerView& out, float radius) const;
 
     // ---- Level start -------------------------------------------------------------------------
     void startLevel(int32_t level);
