@@ -243,14 +243,7 @@ namespace {
 
 // Feeds a session's output into a digest: every event, and the drawn view as it travels.
 void addEvents(testing_support::Digest& d, const std::vector<GameEvent>& events) {
-    for (const GameEvent& e : events) {
-        d.add(e.type);
-        d.add(e.x);
-        d.add(e.y);
-        d.add(e.value);
-        d.add(e.a);
-        d.add(e.b);
-    }
+    for (const GameEvent& e : events) testing_support::addToDigest(d, e);
 }
 
 void addView(testing_support::Digest& d, const PlayerView& v) {
