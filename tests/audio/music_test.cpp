@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <vector>
 
 #include "audio/dsp_math.h"
@@ -32,6 +33,8 @@ const Piece kPieces[] = {
     {"ASTEROID COLONY", 9, 1323000, 0.8f, 0x76b73888f57a6021ull},
     {"boss", -1, 604800, 0.85f, 0xc27f1000a74b6528ull},
 };
+
+void PrintTo(const Piece& p, std::ostream* os) { *os << p.name; }
 
 class MusicPiece : public testing::TestWithParam<Piece> {};
 
