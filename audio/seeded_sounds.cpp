@@ -4,40 +4,18 @@
 #include <initializer_list>
 
 #include "audio/dsp_math.h"
+#include "audio/music/piece.h"
 #include "audio/sounds.h"
 #include "audio/synth.h"
 
 namespace {
 
+// The recipes' patches in the composers' shorthand: the fields they name are all that matter (a
+// default filter decay or vibrato rate only acts where a recipe names a filter envelope or vibrato).
+using music_detail::Patch;
+using music_detail::samplesOf;
+
 enum Filter { LP = kNoiseLowPass, BP = kNoiseBandPass, HP = kNoiseHighPass };
-
-// The patch fields the recipes name; every other field is 0 and lfoPeriod is 1.
-struct PatchSpec {
-    int32_t waveform;
-    float gain, attack, decay, sustain, release;
-    float cutoff = 0.0f, filterEnv = 0.0f, filterDecay = 0.0f, resonance = 0.0f;
-    float detune = 0.0f;
-    float vibratoDepth = 0.0f, vibratoRate = 0.0f, vibratoDelay = 0.0f;
-};
-
-SynthPatch makePatch(const PatchSpec& s) {
-    SynthPatch p;
-    p.waveform = s.waveform;
-    p.gain = s.gain;
-    p.attack = s.attack;
-    p.decay = s.decay;
-    p.sustain = s.sustain;
-    p.release = s.release;
-    p.cutoff = s.cutoff;
-    p.filterEnv = s.filterEnv;
-    p.filterDecay = s.filterDecay;
-    p.resonance = s.resonance;
-    p.detune = s.detune;
-    p.vibratoDepth = s.vibratoDepth;
-    p.vibratoRate = s.vibratoRate;
-    p.vibratoDelay = s.vibratoDelay;
-    return p;
-}
 
 struct Seeded {
     SynthBuffer buf;
@@ -78,10 +56,6 @@ struct Seeded {
     }
 };
 
-uint64_t samplesOf(double seconds) {
-    return static_cast<uint64_t>((seconds > 0.0 ? seconds : 0.0) * dsp::kSampleRate);
-}
-
 }  // namespace
 
 std::vector<float> synthSeededSound(SoundId id) {
@@ -104,8 +78,9 @@ std::vector<float> synthSeededSound(SoundId id) {
         case 50: {  // stun
             Seeded s(id, 0.55f);
             s.fm(0.0, 0.5, 110.0f, 3.03f, 9.0f, 0.12f, 0.15f, 0.45f, 0.002f);
-            const SynthPatch buzz = makePatch({kWaveSquare, 0.25f, 0.002f, 0.08f, 0.0f, 0.05f,
-                                               2500.0f, 4000.0f, 0.05f, 0.5f});
+            const SynthPatch buzz = Patch{.waveform = kWaveSquare, .gain = 0.25f, .attack = 0.002f, .decay = 0.08f,
+                                          .release = 0.05f, .cutoff = 2500.0f, .filterEnv = 4000.0f,
+                                          .filterDecay = 0.05f, .resonance = 0.5f};
             renderSquareNote(s.buf, 0.0, samplesOf(0.3), 95.0f, buzz, 1.0f);
             s.drum(0.0, 180.0f, 55.0f, 0.03f, 0.08f, 0.5f);
             for (int32_t L = 0; L <= 11; ++L) {
@@ -145,18 +120,18 @@ std::vector<float> synthSeededSound(SoundId id) {
                 s.modal(0.055 * i, dsp::noteFrequency(bells[i]), 0.22f, 0.3f,
                         {{1.0f, 1.0f, 1.0f}, {2.0f, 0.3f, 0.6f}, {3.01f, 0.15f, 0.4f}, {4.2f, 0.06f, 0.3f}});
             }
-            SynthPatch pad = makePatch({kWaveSine, 0.08f, 0.08f, 0.0f, 1.0f, 0.6f});
-            pad.filterDecay = 0.2f;
-            pad.vibratoDepth = 0.004f;
-            pad.vibratoRate = 7.0f;
+            const SynthPatch pad = Patch{.waveform = kWaveSine, .gain = 0.08f, .attack = 0.08f, .sustain = 1.0f,
+                                         .release = 0.6f, .filterDecay = 0.2f, .vibratoDepth = 0.004f,
+                                         .vibratoRate = 7.0f};
             for (int32_t m : {88, 95}) renderSineNote(s.buf, 0.2, 41895, dsp::noteFrequency(m), pad, 1.0f);
             s.noise(0.05, 1.0, 0.06f, HP, 7000.0f, 9000.0f, 0.2f, 0.0f, 0.7f, 1.4f);
             return s.finish(0.55f);
         }
         case 54: {  // skill_pick
             Seeded s(id, 0.8f);
-            const SynthPatch chord = makePatch({kWaveSquare, 0.12f, 0.004f, 0.25f, 0.3f, 0.25f,
-                                                2400.0f, 2000.0f, 0.1f});
+            const SynthPatch chord = Patch{.waveform = kWaveSquare, .gain = 0.12f, .attack = 0.004f, .decay = 0.25f,
+                                           .sustain = 0.3f, .release = 0.25f, .cutoff = 2400.0f,
+                                           .filterEnv = 2000.0f, .filterDecay = 0.1f};
             const int32_t notes[] = {60, 67, 72, 76};
             for (int32_t j = 0; j <= 3; ++j) {
                 renderSquareNote(s.buf, 0.018 * j, samplesOf(0.72 - 0.018 * j),
@@ -177,12 +152,11 @@ std::vector<float> synthSeededSound(SoundId id) {
         }
         case 56: {  // renewal
             Seeded s(id, 1.2f);
-            SynthPatch low = makePatch({kWaveSine, 0.22f, 0.15f, 0.5f, 0.3f, 0.4f});
-            low.filterDecay = 0.2f;
-            low.vibratoDepth = 0.004f;
-            low.vibratoRate = 5.0f;
-            SynthPatch high = makePatch({kWaveTriangle, 0.05f, 0.2f, 0.4f, 0.2f, 0.4f});
-            high.filterDecay = 0.2f;
+            const SynthPatch low = Patch{.waveform = kWaveSine, .gain = 0.22f, .attack = 0.15f, .decay = 0.5f,
+                                         .sustain = 0.3f, .release = 0.4f, .filterDecay = 0.2f,
+                                         .vibratoDepth = 0.004f, .vibratoRate = 5.0f};
+            const SynthPatch high = Patch{.waveform = kWaveTriangle, .gain = 0.05f, .attack = 0.2f, .decay = 0.4f,
+                                          .sustain = 0.2f, .release = 0.4f, .filterDecay = 0.2f};
             const int32_t notes[] = {65, 69, 72, 77};
             for (int32_t N = 0; N <= 3; ++N) {
                 const double O = 0.08 * N;
@@ -308,15 +282,17 @@ std::vector<float> synthSeededSound(SoundId id) {
             Seeded s(id, 1.25f);
             s.drum(0.0, 300.0f, 150.0f, 0.01f, 0.04f, 0.4f);
             s.modal(0.0, 1800.0f, 0.2f, 0.02f, {{1.0f, 1.0f, 1.0f}, {2.3f, 0.5f, 0.6f}});
-            const SynthPatch stab = makePatch({kWaveSaw, 0.14f, 0.01f, 0.2f, 0.6f, 0.05f, 1500.0f, 2500.0f, 0.08f});
+            const SynthPatch stab = Patch{.waveform = kWaveSaw, .gain = 0.14f, .attack = 0.01f, .decay = 0.2f,
+                                          .sustain = 0.6f, .release = 0.05f, .cutoff = 1500.0f, .filterEnv = 2500.0f,
+                                          .filterDecay = 0.08f};
             const int32_t fanfare[] = {67, 72, 76};
             for (int32_t i = 0; i <= 2; ++i) {
                 renderSawNote(s.buf, 0.08 + 0.1 * i, 4851, dsp::noteFrequency(fanfare[i]), stab, 1.0f);
             }
-            SynthPatch chord = makePatch({kWaveSaw, 0.11f, 0.01f, 0.3f, 0.5f, 0.3f, 1800.0f, 2500.0f, 0.1f});
-            chord.vibratoDepth = 0.006f;
-            chord.vibratoRate = 6.0f;
-            chord.vibratoDelay = 0.15f;
+            const SynthPatch chord = Patch{.waveform = kWaveSaw, .gain = 0.11f, .attack = 0.01f, .decay = 0.3f,
+                                           .sustain = 0.5f, .release = 0.3f, .cutoff = 1800.0f, .filterEnv = 2500.0f,
+                                           .filterDecay = 0.1f, .vibratoDepth = 0.006f, .vibratoRate = 6.0f,
+                                           .vibratoDelay = 0.15f};
             for (int32_t m : {60, 64, 67, 72, 76}) {
                 renderSawNote(s.buf, 0.38, 37485, dsp::noteFrequency(m), chord, 1.0f);
             }
