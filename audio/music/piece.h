@@ -7,6 +7,7 @@
 #include "audio/dsp_math.h"
 #include "audio/music.h"
 #include "audio/synth.h"
+#include "audio/synth_detail.h"
 
 namespace music_detail {
 
@@ -32,9 +33,7 @@ inline void scale(SynthBuffer& b, float k) {
 }
 
 // Whole samples in a duration: trunc(max(seconds, 0) x 44100).
-inline uint64_t samplesOf(double seconds) {
-    return static_cast<uint64_t>(std::max(seconds, 0.0) * dsp::kSampleRate);
-}
+using synth_detail::samplesOf;
 
 inline float note(int32_t n) { return dsp::noteFrequency(n); }
 inline float octaveUp(int32_t n) { return dsp::noteFrequency(n + 12); }
