@@ -55,8 +55,8 @@ TEST(WornGear, BackpacksBySizeAndRarity) {
     WorldView view;
     FigureAnim anim;
     const FigurePose pose = makeFigurePose(anim, {0, 0}, 0.3f, 15.6f, 1.0f);
-    for (auto [size, rarity] : {std::pair<uint8_t, uint8_t>{5, 0}, {8, 4}, {18, 0}, {0, 0}})
-        EXPECT_EQ(capture(view, [&] { drawBackpack(size, rarity, pose, 1, 1.0f, view); }).count(), 0) << int(size);
+    for (const Bag bad : {Bag{5, 0}, Bag{8, 4}, Bag{18, 0}, Bag{0, 0}})
+        EXPECT_EQ(capture(view, [&] { drawBackpack(bad.size, bad.rarity, pose, 1, 1.0f, view); }).count(), 0) << int(bad.size);
     const int32_t small = capture(view, [&] { drawBackpack(10, 1, pose, 1, 1.0f, view); }).count();
     const int32_t bedroll = capture(view, [&] { drawBackpack(12, 1, pose, 1, 1.0f, view); }).count();
     EXPECT_GT(bedroll, small) << "twelve slots and more carry a bedroll";
