@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/music.h"
@@ -110,13 +111,18 @@ std::map<std::string, std::string> readWithPython(const fs::path& folder) {
     return result;
 }
 
-// Two exports: the second into a folder where one file cannot be created. The second reports the
-// failure, still writes the other 80 files, and they are byte for byte the first export's.
+// Two exports at once, the second into a folder where one file cannot be created. The second
+// reports the failure, still writes the other 80 files, and they are byte for byte the first
+// export's; the two threads composing side by side share the pieces' kept wavetables.
 TEST(DumpAudio, WritesEveryFileTheSameEachTimeAndOutsideReadersAgree) {
     TempFolder first("dump-1"), second("dump-2");
     fs::create_directory(second.path / "sfx_hit.wav");
-    ASSERT_TRUE(dumpAudio(first.path.string()));
-    EXPECT_FALSE(dumpAudio(second.path.string()));
+    bool secondOk = true;
+    std::thread other([&] { secondOk = dumpAudio(second.path.string()); });
+    const bool firstOk = dumpAudio(first.path.string());
+    other.join();
+    ASSERT_TRUE(firstOk);
+    EXPECT_FALSE(secondOk);
 
     std::map<std::string, size_t> frames;
     for (SoundId id = 0; id < kSoundCount; ++id) frames["sfx_" + std::string(soundName(id)) + ".wav"] = synthSound(id).size();
