@@ -24,6 +24,8 @@ float corner(int32_t col, int32_t row, uint32_t seed) {
 
 int32_t floorToInt(float v) { return clampedInt(std::floor(v)); }
 
+int32_t ceilToInt(float v) { return clampedInt(std::ceil(v)); }
+
 int32_t truncToInt(float v) { return clampedInt(std::trunc(v)); }
 
 float valueNoise(float x, float y, float cell, uint32_t seed) {

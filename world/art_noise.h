@@ -18,5 +18,7 @@ float lampFlicker(float time, uint32_t seed);
 // floor(v) as an integer, held within the int32 range (NaN gives 0), so that a coordinate far
 // outside any level still converts without overflow.
 int32_t floorToInt(float v);
+// ceil(v) as an integer, held the same way.
+int32_t ceilToInt(float v);
 // v truncated toward zero as an integer, held within the int32 range (NaN gives 0).
 int32_t truncToInt(float v);

@@ -61,14 +61,19 @@ void drawWorld(WorldView& view, vxm::Session& session) {
     art::ThemeArt* art = view.themeArt.get();
     const ArtView* artArg = art ? &artView : nullptr;
 
-    if (art) art->update(artView);
+    if (art)
+        art->update(artView);
+    else
+        view.ambient.drawBackdrop(view.camera, view.clock);
     setViewTransform(view.camera);
     if (art) art->drawUnderlay(artView);
     view.drawTiles(map, area, artArg);
+    view.ambient.drawGroundLayer(view.clock);
     if (art) art->drawOverTiles(artView);
     view.drawProps(map, area, artArg);
     view.flushGlows();  // under the local player and the plates
     view.flushGlows();  // over them
+    view.ambient.drawTopLayer(view.clock);
     if (art) art->drawOverlay(artView);
 
     resetTransform();
