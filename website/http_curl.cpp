@@ -86,6 +86,20 @@ struct Transfer {
         curl_slist_free_all(headers);
         if (curl != nullptr) curl_easy_cleanup(curl);
     }
+
+    using KeepPiece = size_t (*)(char*, size_t, size_t, void*);
+    using Watch = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    // Runs the transfer: `keep` takes each piece of the answer, `watch` is called often while the
+    // transfer waits, so a cancel is seen even when nothing arrives.
+    CURLcode perform(KeepPiece keep, Watch watch, void* sink) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watch);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        return curl_easy_perform(curl);
+    }
 };
 
 // Sets up one request on a fresh handle. The body is referenced, not copied: it must outlive the
@@ -289,13 +303,7 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
     if (!openTransfer(t, request.url, request.method, headers, request.body, seconds * 1000L, result.error)) {
         return result;
     }
-    curl_easy_setopt(t.curl, CURLOPT_WRITEFUNCTION, keepAnswerPiece);
-    curl_easy_setopt(t.curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, watchAnswer);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
-
-    const CURLcode rc = curl_easy_perform(t.curl);
+    const CURLcode rc = t.perform(keepAnswerPiece, watchAnswer, &sink);
     switch (sink.stop) {
         case Stop::Cancelled: result.error = "Cancelled"; return result;
         case Stop::TooSlow: result.error = "The website took too long to answer"; return result;
@@ -315,20 +323,15 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
 
 std::string httpDownload(const DownloadRequest& request) {
     const std::vector<std::string> headers = {"Expect:"};
+    const std::string noBody;
     std::string error;
     Transfer t;
-    if (!openTransfer(t, request.url, "GET", headers, std::string(), kDownloadTimeoutMs, error)) return error;
+    if (!openTransfer(t, request.url, "GET", headers, noBody, kDownloadTimeoutMs, error)) return error;
 
     DownloadSink sink;
     sink.curl = t.curl;
     sink.request = &request;
-    curl_easy_setopt(t.curl, CURLOPT_WRITEFUNCTION, keepDownloadPiece);
-    curl_easy_setopt(t.curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, watchDownload);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
-
-    const CURLcode rc = curl_easy_perform(t.curl);
+    const CURLcode rc = t.perform(keepDownloadPiece, watchDownload, &sink);
     switch (sink.stop) {
         case Stop::Cancelled: error = "Cancelled"; break;
         case Stop::BadStatus: error = "The website answered " + std::to_string(sink.status); break;
