@@ -76,12 +76,20 @@ TEST(RunProcess, ATimeLimitEndsTheProgramAndWhatItStarted) {
     EXPECT_TRUE(runProcess("/bin/sh", {"-c", "exit 0"}, true, 1));
 }
 
+// The program waits for a sign that only comes after runProcess has returned; had runProcess
+// waited for it, the program would have given up first.
 TEST(RunProcess, WithoutWaitingItReturnsOnceStarted) {
     const TempFolder folder;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(runProcess("/bin/sh", {"-c", "sleep 1; echo done > \"$0\"", (folder / "out").string()}, false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
-    EXPECT_TRUE(waitForFile(folder / "out"));
+    const std::string script =
+        "for i in $(seq 200); do if [ -e \"$0/go\" ]; then echo saw go > \"$0/out\"; exit 0; fi; sleep 0.05; done; "
+        "echo gave up > \"$0/out\"";
+    EXPECT_TRUE(runProcess("/bin/sh", {"-c", script, folder.path().string()}, false));
+    update_test::writeFile(folder / "go", "");
+    ASSERT_TRUE(waitForFile(folder / "out"));
+    for (int i = 0; i < 500 && readFile(folder / "out").empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(readFile(folder / "out"), "saw go\n");
 }
 
 TEST(RestartCommand, StartsTheGameInItsFolderWithoutTheToken) {

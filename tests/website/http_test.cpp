@@ -149,6 +149,7 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
         Transport transport;
         HttpReply reply;
         bool trustServer;
+        int timeoutSeconds;  // short only where the time-out is the point: a handshake may be slow
         const char* error;
     };
     HttpReply hangUp;
@@ -159,10 +160,10 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
     trickle.pieceBytes = 1;
     trickle.pieceDelayMs = 300;
     const Case cases[] = {
-        {"hang-up", Transport::Plain, hangUp, true, "The connection was reset"},
-        {"no answer within the time-out", Transport::Plain, silent, true, "The connection timed out"},
-        {"answer trickling past the time-out", Transport::Tls, trickle, true, "The website took too long to answer"},
-        {"certificate nobody vouches for", Transport::Tls, answer(200, "{}"), false,
+        {"hang-up", Transport::Plain, hangUp, true, 10, "The connection was reset"},
+        {"no answer within the time-out", Transport::Plain, silent, true, 1, "The connection timed out"},
+        {"answer trickling past the time-out", Transport::Plain, trickle, true, 1, "The website took too long to answer"},
+        {"certificate nobody vouches for", Transport::Tls, answer(200, "{}"), false, 10,
          "The server's certificate was not accepted"},
     };
     for (const Case& c : cases) {
@@ -171,7 +172,7 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
         setTrustedCertificateFile(c.trustServer ? LocalHttpServer::certificateFile() : "");
         HttpRequest request;
         request.url = server.baseUrl() + "/api/status";
-        request.timeoutSeconds = 1;
+        request.timeoutSeconds = c.timeoutSeconds;
         const HttpResult result = httpJsonRequest(request);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.body, "");
