@@ -85,6 +85,15 @@ struct WorldView {
 
     // The fade recorded for that player's name plate this frame, 1 when none is.
     float playerFade(const vxm::ViewPlayer& player) const;
+
+    // The drawn size of a player's figure: 13 x its role's size factor, larger for the local
+    // player while others are about.
+    float playerFigureSize(const vxm::ViewPlayer& player, bool highlight) const;
+    // The box the name plates are laid out around.
+    Rect playerFigureBounds(const vxm::ViewPlayer& player, bool highlight) const;
+    // A standing copy of the player on the interface (the character panel): worn items, bag and
+    // weapon, none of the state markers; glows drawn at once.
+    void drawFigurePreview(vxm::ViewPlayer player, Vec2 screenPosition, float scale);
 };
 
 inline Vec2 addVec2(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
