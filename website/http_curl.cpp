@@ -73,7 +73,32 @@ std::string addressProblem(const std::string& url) {
 }
 
 // Why a callback refused a piece; curl then reports a write or abort error, which this replaces.
-enum class Stop { None, Cancelled, TooSlow, TooLong, BadStatus, TooLarge, WriteFailed };
+enum class Stop { None, Cancelled, Idle, TooSlow, TooLong, BadStatus, TooLarge, WriteFailed };
+
+// The wait for the network once connected: a transfer in which no byte moves either way for the
+// whole time-out has timed out. Connecting (name, connection, handshake) has the same bound.
+class IdleWatch {
+public:
+    explicit IdleWatch(long timeoutMs) : limit_(std::chrono::milliseconds(timeoutMs)), last_(Clock::now()) {}
+
+    // True once nothing has moved for the whole time-out.
+    bool expired(curl_off_t received, curl_off_t sent) {
+        const Clock::time_point now = Clock::now();
+        if (received != received_ || sent != sent_) {
+            received_ = received;
+            sent_ = sent;
+            last_ = now;
+            return false;
+        }
+        return now - last_ > limit_;
+    }
+
+private:
+    Clock::duration limit_;
+    Clock::time_point last_;
+    curl_off_t received_ = 0;
+    curl_off_t sent_ = 0;
+};
 
 struct Transfer {
     CURL* curl = nullptr;
@@ -143,11 +168,9 @@ bool openTransfer(Transfer& t, const std::string& url, const std::string& method
         curl_easy_setopt(c, CURLOPT_CAINFO, trusted.c_str());  // curl copies the text
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
-    // Name resolution, connection and handshake share one bound; a stalled send or receive (less
-    // than a byte a second for the whole time-out) ends the transfer the same way.
+    // Name resolution, connection and handshake share one bound; a stalled send or receive is
+    // caught by the transfer's IdleWatch.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeoutMs < 1000 ? 1L : timeoutMs / 1000);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
 
     if (method == "GET" && body.empty()) {
@@ -169,6 +192,7 @@ bool openTransfer(Transfer& t, const std::string& url, const std::string& method
 struct AnswerSink {
     std::string body;
     Clock::time_point deadline;
+    IdleWatch idle;
     Stop stop = Stop::None;
 };
 
@@ -193,16 +217,26 @@ size_t keepAnswerPiece(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int watchAnswer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    if (!backgroundJobsStopping()) return 0;
-    static_cast<AnswerSink*>(user)->stop = Stop::Cancelled;
-    return 1;
+int watchAnswer(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* sink = static_cast<AnswerSink*>(user);
+    if (backgroundJobsStopping()) {
+        sink->stop = Stop::Cancelled;
+        return 1;
+    }
+    if (sink->idle.expired(received, sent)) {
+        sink->stop = Stop::Idle;
+        return 1;
+    }
+    return 0;
 }
 
 // ---- Downloads -------------------------------------------------------------------------------
 
 struct DownloadSink {
+    explicit DownloadSink(long timeoutMs) : idle(timeoutMs) {}
+
     CURL* curl = nullptr;
+    IdleWatch idle;
     const DownloadRequest* request = nullptr;
     int fd = -1;
     bool statusChecked = false;
@@ -266,11 +300,17 @@ size_t keepDownloadPiece(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int watchDownload(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int watchDownload(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
     auto* sink = static_cast<DownloadSink*>(user);
-    if (!sink->cancelled()) return 0;
-    sink->stop = Stop::Cancelled;
-    return 1;
+    if (sink->cancelled()) {
+        sink->stop = Stop::Cancelled;
+        return 1;
+    }
+    if (sink->idle.expired(received, sent)) {
+        sink->stop = Stop::Idle;
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -296,8 +336,7 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
     if (!request.token.empty()) headers.push_back("Authorization: Bearer " + request.token);
 
     const int seconds = request.timeoutSeconds < 1 ? 1 : request.timeoutSeconds;
-    AnswerSink sink;
-    sink.deadline = Clock::now() + std::chrono::seconds(seconds);
+    AnswerSink sink{std::string(), Clock::now() + std::chrono::seconds(seconds), IdleWatch(seconds * 1000L)};
 
     Transfer t;
     if (!openTransfer(t, request.url, request.method, headers, request.body, seconds * 1000L, result.error)) {
@@ -306,6 +345,7 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
     const CURLcode rc = t.perform(keepAnswerPiece, watchAnswer, &sink);
     switch (sink.stop) {
         case Stop::Cancelled: result.error = "Cancelled"; return result;
+        case Stop::Idle: result.error = transportSentence(CURLE_OPERATION_TIMEDOUT); return result;
         case Stop::TooSlow: result.error = "The website took too long to answer"; return result;
         case Stop::TooLong: result.error = "The answer was too long"; return result;
         default: break;
@@ -328,12 +368,13 @@ std::string httpDownload(const DownloadRequest& request) {
     Transfer t;
     if (!openTransfer(t, request.url, "GET", headers, noBody, kDownloadTimeoutMs, error)) return error;
 
-    DownloadSink sink;
+    DownloadSink sink(kDownloadTimeoutMs);
     sink.curl = t.curl;
     sink.request = &request;
     const CURLcode rc = t.perform(keepDownloadPiece, watchDownload, &sink);
     switch (sink.stop) {
         case Stop::Cancelled: error = "Cancelled"; break;
+        case Stop::Idle: error = transportSentence(CURLE_OPERATION_TIMEDOUT); break;
         case Stop::BadStatus: error = "The website answered " + std::to_string(sink.status); break;
         case Stop::TooLarge: error = "The download is larger than it should be"; break;
         case Stop::WriteFailed: error = "Could not keep the download"; break;

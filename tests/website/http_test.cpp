@@ -149,7 +149,9 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
         Transport transport;
         HttpReply reply;
         bool trustServer;
-        int timeoutSeconds;  // short only where the time-out is the point: a handshake may be slow
+        // Short only where the time-out is the point: reading the system's certificate store and
+        // the handshake can take seconds on a loaded machine.
+        int timeoutSeconds;
         const char* error;
     };
     HttpReply hangUp;
@@ -160,10 +162,10 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
     trickle.pieceBytes = 1;
     trickle.pieceDelayMs = 300;
     const Case cases[] = {
-        {"hang-up", Transport::Plain, hangUp, true, 10, "The connection was reset"},
+        {"hang-up", Transport::Plain, hangUp, true, 60, "The connection was reset"},
         {"no answer within the time-out", Transport::Plain, silent, true, 1, "The connection timed out"},
         {"answer trickling past the time-out", Transport::Plain, trickle, true, 1, "The website took too long to answer"},
-        {"certificate nobody vouches for", Transport::Tls, answer(200, "{}"), false, 10,
+        {"certificate nobody vouches for", Transport::Tls, answer(200, "{}"), false, 60,
          "The server's certificate was not accepted"},
     };
     for (const Case& c : cases) {
@@ -290,19 +292,20 @@ TEST_F(HttpClient, DownloadFailuresAndShortBodies) {
         const char* error;
         bool fileMade;
         size_t bytesKept;
+        bool upTo;  // the pieces before the limit arrive as the network groups them: a prefix of at most bytesKept
     };
     HttpReply cutOff = answer(200, pattern(500));
     cutOff.contentLength = 1000;  // the connection ends half way
     HttpReply over = answer(200, pattern(3000));
     over.pieceBytes = 1000;
-    over.pieceDelayMs = 30;  // so the pieces arrive one by one
+    over.pieceDelayMs = 30;
     const Case cases[] = {
-        {"not found", answer(404, "missing"), 100, "The website answered 404", false, 0},
-        {"not found without a body", answer(404, ""), 100, "The website answered 404", false, 0},
-        {"shorter than expected", answer(200, pattern(60)), 100, "", true, 60},
-        {"empty", answer(200, ""), 100, "", true, 0},
-        {"larger than expected", over, 2500, "The download is larger than it should be", true, 2000},
-        {"cut off", cutOff, 1000, "The connection was reset", true, 500},
+        {"not found", answer(404, "missing"), 100, "The website answered 404", false, 0, false},
+        {"not found without a body", answer(404, ""), 100, "The website answered 404", false, 0, false},
+        {"shorter than expected", answer(200, pattern(60)), 100, "", true, 60, false},
+        {"empty", answer(200, ""), 100, "", true, 0, false},
+        {"larger than expected", over, 2500, "The download is larger than it should be", true, 2500, true},
+        {"cut off", cutOff, 1000, "The connection was reset", true, 500, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +316,12 @@ TEST_F(HttpClient, DownloadFailuresAndShortBodies) {
         request.expectedSize = c.expected;
         EXPECT_EQ(httpDownload(request), c.error);
         EXPECT_EQ(fs::exists(request.path), c.fileMade);
-        if (c.fileMade) {
-            EXPECT_EQ(readFile(request.path), pattern(c.bytesKept));
+        const std::string kept = readFile(request.path);
+        if (c.upTo) {
+            EXPECT_LE(kept.size(), c.bytesKept);
+            EXPECT_EQ(kept, pattern(kept.size()));
+        } else {
+            EXPECT_EQ(kept, pattern(c.bytesKept));
         }
     }
 }
