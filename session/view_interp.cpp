@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vxm {
 
@@ -18,27 +21,51 @@ float distanceSquared(Vec2 a, Vec2 b) {
 }
 
 // Finds entries of `from` by id for entries walked in order. Lists that keep their order between
-// ticks match in one pass: the search starts where the last match left off and wraps once.
+// ticks match in one pass: the search starts where the last match left off and wraps once, and
+// the first entry with the id from there on is the match.
+//
+// A walk through the whole list for every entry would make reordered lists (or ids that match
+// nothing) cost the square of their length, and a view off the network may hold thousands of
+// entries. So only the entry at the cursor is tried directly; on a miss the same answer comes
+// from an index of (id, position) pairs sorted once per list: the first position at or after the
+// cursor with that id, else the first position with it.
 template <typename Entry>
 class IdMatcher {
 public:
-    explicit IdMatcher(const std::vector<Entry>& from) : from_(from) {}
+    IdMatcher(const std::vector<Entry>& from, std::vector<std::pair<uint16_t, uint32_t>>& index)
+        : from_(from), index_(index) {}
 
     const Entry* find(uint16_t id) {
         const size_t n = from_.size();
-        for (size_t k = 0; k < n; ++k) {
-            const size_t i = (cursor_ + k) % n;
-            if (from_[i].id == id) {
-                cursor_ = i + 1 == n ? 0 : i + 1;
-                return &from_[i];
-            }
-        }
-        return nullptr;
+        if (n == 0) return nullptr;
+        if (from_[cursor_].id == id) return take(cursor_);
+        if (!indexed_) buildIndex();
+        const auto first = std::lower_bound(index_.begin(), index_.end(), std::pair<uint16_t, uint32_t>{id, 0});
+        if (first == index_.end() || first->first != id) return nullptr;
+        const auto atCursor = std::lower_bound(first, index_.end(),
+                                               std::pair<uint16_t, uint32_t>{id, static_cast<uint32_t>(cursor_)});
+        const auto match = atCursor != index_.end() && atCursor->first == id ? atCursor : first;
+        return take(match->second);
     }
 
 private:
+    const Entry* take(size_t i) {
+        cursor_ = i + 1 == from_.size() ? 0 : i + 1;
+        return &from_[i];
+    }
+
+    void buildIndex() {
+        index_.clear();
+        index_.reserve(from_.size());
+        for (size_t i = 0; i < from_.size(); ++i) index_.emplace_back(from_[i].id, static_cast<uint32_t>(i));
+        std::sort(index_.begin(), index_.end());
+        indexed_ = true;
+    }
+
     const std::vector<Entry>& from_;
+    std::vector<std::pair<uint16_t, uint32_t>>& index_;
     size_t cursor_ = 0;
+    bool indexed_ = false;
 };
 
 }  // namespace
@@ -55,7 +82,11 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
     // Written so that a NaN fraction acts as 0 instead of spreading into every position.
     t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
 
-    IdMatcher<ViewPlayer> players(from.players);
+    // The matchers' index is only built when lists fall out of step; its storage is kept for the
+    // next frame so that the every-frame call does not allocate.
+    thread_local std::vector<std::pair<uint16_t, uint32_t>> index;
+
+    IdMatcher<ViewPlayer> players(from.players, index);
     for (ViewPlayer& p : out.players) {
         const ViewPlayer* f = players.find(p.id);
         if (f == nullptr) continue;
@@ -64,7 +95,7 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
         p.aim = angleLerp(f->aim, p.aim, t);
     }
 
-    IdMatcher<ViewEnemy> enemies(from.enemies);
+    IdMatcher<ViewEnemy> enemies(from.enemies, index);
     for (ViewEnemy& e : out.enemies) {
         const ViewEnemy* f = enemies.find(e.id);
         if (f == nullptr) continue;
@@ -72,17 +103,17 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
         e.facing = angleLerp(f->facing, e.facing, t);
     }
 
-    IdMatcher<ViewProjectile> projectiles(from.projectiles);
+    IdMatcher<ViewProjectile> projectiles(from.projectiles, index);
     for (ViewProjectile& p : out.projectiles) {
         if (const ViewProjectile* f = projectiles.find(p.id)) p.position = lerp(f->position, p.position, t);
     }
 
-    IdMatcher<ViewAreaStrike> strikes(from.strikes);
+    IdMatcher<ViewAreaStrike> strikes(from.strikes, index);
     for (ViewAreaStrike& s : out.strikes) {
         if (const ViewAreaStrike* f = strikes.find(s.id)) s.fuse = lerp(f->fuse, s.fuse, t);
     }
 
-    IdMatcher<Hazard> hazards(from.hazards);
+    IdMatcher<Hazard> hazards(from.hazards, index);
     for (Hazard& h : out.hazards) {
         const Hazard* f = hazards.find(h.id);
         if (f != nullptr && f->phase == h.phase) h.timeLeft = lerp(f->timeLeft, h.timeLeft, t);
