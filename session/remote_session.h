@@ -86,6 +86,7 @@ public:
     double sessionTime() const { return sessionTime_; }
     double clockOffset() const { return clockOffset_; }
     float viewDelay() const { return viewDelay_; }
+    uint32_t inputSequence() const { return inputSequence_; }  // of the last input sent
     size_t pendingInputCount() const { return pending_.size(); }
     size_t queuedViewCount() const { return views_.size(); }
     const MoveState& predicted() const { return predicted_; }

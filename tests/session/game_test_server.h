@@ -21,7 +21,7 @@ namespace loopback {
 
 class GameTestServer {
 public:
-    explicit GameTestServer(const WorldConfig& config) : world(config) {
+    explicit GameTestServer(const WorldConfig& config, uint16_t port = 0) : net(4, port), world(config) {
         net.onReceive = [this](ENetPeer* peer, const TestServer::Received& r) { receive(peer, r); };
         net.onDisconnect = [this](ENetPeer* peer) { clients_.erase(peer); };
     }
@@ -57,6 +57,7 @@ public:
     TestServer net;
     World world;
     uint16_t snapshotInterval = 2;
+    std::string notice;  // sent to every player who joins
     // A Level message is changed by this before it goes out (a test may spoil the hash).
     std::function<void(vxm::LevelMessage&)> levelFilter;
 
@@ -108,8 +109,9 @@ private:
             vxm::HelloMessage hello;
             if (!vxm::decodeHello(reader, hello) || clients_.count(peer)) return;
             if (hello.protocol != vxm::kProtocolVersion || hello.version != vxm::kGameVersion) {
-                send(peer, vxm::encodeReject(vxm::RejectMessage{"Wrong version", true, std::string(vxm::kGameVersion)}),
-                     true);
+                const std::string reason = "The server runs version " + std::string(vxm::kGameVersion) +
+                                           " of the game, and this is " + hello.version.substr(0, 24) + ".";
+                send(peer, vxm::encodeReject(vxm::RejectMessage{reason, true, std::string(vxm::kGameVersion)}), true);
                 enet_peer_disconnect_later(peer, 0);
                 return;
             }
@@ -118,6 +120,7 @@ private:
             send(peer, vxm::encodeWelcome(vxm::WelcomeMessage{c.playerId, 60, static_cast<uint8_t>(snapshotInterval), false}),
                  true);
             send(peer, vxm::encodeLevel(levelMessage()), true);
+            if (!notice.empty()) send(peer, vxm::encodeNotice(vxm::NoticeMessage{notice, 0}), true);
             levelsSent_ = world.levelsStarted;
             sendRoster();
             return;

@@ -96,9 +96,9 @@ public:
         std::vector<uint8_t> bytes;
     };
 
-    explicit TestServer(size_t peers = 4) {
+    explicit TestServer(size_t peers = 4, uint16_t port = 0) {
         vxm::enetAcquire();
-        ENetAddress a = localAddress(0);
+        ENetAddress a = localAddress(port);
         host_ = enet_host_create(&a, peers, vxm::kChannelCount, 0, 0);
         host_->maximumPacketSize = vxm::kMaxPacketBytes;
         host_->intercept = &TestServer::intercept;
