@@ -7,8 +7,8 @@
 // the same input.
 #include <cstdint>
 
+#include "game/input.h"
 #include "game/tilemap.h"
-#include "game/world.h"
 #include "session/flow_field.h"
 #include "session/player_view.h"
 #include "session/session.h"

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "game/content.h"
+#include "game/hazards.h"
+#include "game/powerups.h"
 #include "session/enet_glue.h"
 #include "session/remote_session.h"
 #include "session/view_codec.h"

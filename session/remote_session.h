@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/events.h"
+#include "game/player_movement.h"
 #include "game/tilemap.h"
-#include "game/world.h"
 #include "session/player_view.h"
 #include "session/pre_connect.h"
 #include "session/protocol.h"
