@@ -35,8 +35,11 @@ public:
         if (session_.state() == vxm::RemoteSession::State::Playing) {
             controls = vxm::botControls(vxm::botInput(bot_, session_.map(), session_.view()));
         }
+        // Inputs sent before the first view of a level are not predicted: there is nothing yet
+        // to predict from.
+        const bool predicting = session_.queuedViewCount() > 0;
         session_.update(static_cast<float>(dt), controls);
-        predicted[session_.inputSequence()] = session_.predicted().position;
+        if (predicting) predicted[session_.inputSequence()] = session_.predicted().position;
         if (session_.state() != vxm::RemoteSession::State::Playing) return;
         figures.seconds += dt;
         const float ping = session_.ping();
@@ -78,7 +81,7 @@ public:
     }
 
     PlayFigures figures;
-    std::map<uint32_t, Vec2> predicted;  // the prediction after each input, by sequence
+    std::map<uint32_t, Vec2> predicted;  // the prediction after each predicted input, by sequence
 
 private:
     vxm::RemoteSession& session_;

@@ -226,37 +226,59 @@ TEST(ViewInterpolation, MatchesIdsExactlyAsTheRollingCursorWalk) {
     }
 }
 
-TEST(ViewInterpolation, ListsThatFallOutOfStepStillMixInLinearTime) {
-    // What a hostile server could send within the decoder's limits: the longest lists, one of
-    // them reversed, the others with ids that match nothing. Walking the whole list for every
-    // entry would take a fifth of a second for this; matching takes a few milliseconds.
-    PlayerView from, to, out;
-    from.levelsStarted = to.levelsStarted = 1;
-    for (size_t i = 0; i < kMaxViewProjectiles; ++i) {
-        from.projectiles.push_back({static_cast<uint16_t>(i + 1), 0, {0, 0}, {}});
-        to.projectiles.push_back({static_cast<uint16_t>(kMaxViewProjectiles - i), 0, {10, 0}, {}});
-    }
-    for (size_t i = 0; i < kMaxViewEnemies; ++i) {
-        from.enemies.push_back(enemy(static_cast<uint16_t>(i + 1), 0, 0, 0));
-        to.enemies.push_back(enemy(static_cast<uint16_t>(i + 1 + kMaxViewEnemies), 0, 0, 0));
-    }
-    for (size_t i = 0; i < kMaxViewPlayers; ++i) {
-        from.players.push_back(player(static_cast<uint16_t>(i + 1), 0, 0, 0));
-        to.players.push_back(player(static_cast<uint16_t>(i + 1 + kMaxViewPlayers), 0, 0, 0));
-    }
-    for (size_t i = 0; i < kMaxViewStrikes; ++i) {
-        from.strikes.push_back({static_cast<uint16_t>(i + 1), 0, {}, 50, 1, 1});
-        to.strikes.push_back({static_cast<uint16_t>(i + 1 + kMaxViewStrikes), 0, {}, 50, 1, 1});
-    }
+namespace {
 
+// The best of three timings of one interpolation, in seconds.
+double bestTime(const PlayerView& from, const PlayerView& to, PlayerView& out) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
         interpolateViews(from, to, 0.5f, out);
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    return best;
+}
+
+}  // namespace
+
+TEST(ViewInterpolation, ListsThatFallOutOfStepStillMixInLinearTime) {
+    // What a hostile server could send within the decoder's limits: the longest lists, one of
+    // them reversed, the others with ids that match nothing. Walking the whole list for every
+    // entry would take a fifth of a second for this in an optimised build; matching takes well
+    // under a millisecond.
+    PlayerView from, inStep, hostile, out;
+    from.levelsStarted = inStep.levelsStarted = hostile.levelsStarted = 1;
+    for (size_t i = 0; i < kMaxViewProjectiles; ++i) {
+        from.projectiles.push_back({static_cast<uint16_t>(i + 1), 0, {0, 0}, {}});
+        inStep.projectiles.push_back({static_cast<uint16_t>(i + 1), 0, {10, 0}, {}});
+        hostile.projectiles.push_back({static_cast<uint16_t>(kMaxViewProjectiles - i), 0, {10, 0}, {}});
+    }
+    for (size_t i = 0; i < kMaxViewEnemies; ++i) {
+        from.enemies.push_back(enemy(static_cast<uint16_t>(i + 1), 0, 0, 0));
+        inStep.enemies.push_back(enemy(static_cast<uint16_t>(i + 1), 1, 0, 0));
+        hostile.enemies.push_back(enemy(static_cast<uint16_t>(i + 1 + kMaxViewEnemies), 0, 0, 0));
+    }
+    for (size_t i = 0; i < kMaxViewPlayers; ++i) {
+        from.players.push_back(player(static_cast<uint16_t>(i + 1), 0, 0, 0));
+        inStep.players.push_back(player(static_cast<uint16_t>(i + 1), 1, 0, 0));
+        hostile.players.push_back(player(static_cast<uint16_t>(i + 1 + kMaxViewPlayers), 0, 0, 0));
+    }
+    for (size_t i = 0; i < kMaxViewStrikes; ++i) {
+        from.strikes.push_back({static_cast<uint16_t>(i + 1), 0, {}, 50, 1, 1});
+        inStep.strikes.push_back({static_cast<uint16_t>(i + 1), 0, {}, 50, 0, 1});
+        hostile.strikes.push_back({static_cast<uint16_t>(i + 1 + kMaxViewStrikes), 0, {}, 50, 1, 1});
+    }
+
+    const double inStepTime = bestTime(from, inStep, out);
+    const double hostileTime = bestTime(from, hostile, out);
     EXPECT_FLOAT_EQ(out.projectiles.front().position.x, 5.0f);
     EXPECT_FLOAT_EQ(out.projectiles.back().position.x, 5.0f);
-    std::printf("interpolating the hostile views: %.2f ms\n", best * 1000.0);
-    EXPECT_LT(best, 0.025) << "seconds";
+    std::printf("interpolating the longest lists: %.2f ms in step, %.2f ms out of step\n", inStepTime * 1000.0,
+                hostileTime * 1000.0);
+    // Lists out of step cost a small multiple of lists in step, not the square of their length
+    // (that would be several hundred times as much in any build).
+    EXPECT_LT(hostileTime, 60.0 * inStepTime);
+#ifdef __OPTIMIZE__
+    EXPECT_LT(hostileTime, 0.025) << "seconds";
+#endif
 }
