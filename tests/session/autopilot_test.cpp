@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ascii_map.h"
 #include "game/content.h"
 #include "game/random.h"
 #include "session/local_session.h"
+#include "support/map_sketch.h"
 #include "support/test_support.h"
 #include "support/world_digest.h"
 
@@ -28,9 +28,9 @@ struct Hall {
     Hall() {
         std::vector<std::string> rows(31, "#" + std::string(34, '.') + "#");
         rows.front() = rows.back() = std::string(36, '#');
-        map = ascii_map::make(rows);
-        ascii_map::addRoom(map, 1, 1, 10, 29, RoomStart);
-        ascii_map::addRoom(map, 26, 1, 9, 29, RoomLast);
+        map = testing_support::sketchMap(rows, 1);
+        testing_support::addSketchRoom(map, 1, 1, 10, 29, RoomStart);
+        map.lastRoom = testing_support::addSketchRoom(map, 26, 1, 9, 29, RoomLast);
     }
     void wall(int32_t col, int32_t row) { map.tiles[static_cast<size_t>(map.cellIndex(col, row))] = TileWall; }
 };
@@ -526,7 +526,7 @@ namespace {
 // A maze of one-cell corridors with dead ends between a start room (top left) and the boss
 // room (bottom right).
 TileMap corridorMaze() {
-    TileMap map = ascii_map::make({
+    TileMap map = testing_support::sketchMap({
         "#######################",
         "#.....#.......#.......#",
         "#.....#.#####.#.#####.#",
@@ -540,13 +540,13 @@ TileMap corridorMaze() {
         "#.#.#######.#...#.....#",
         "#...........#.#.#######",
         "#.###########.#.#.....#",
-        "#.............#...,,..#",
+        "#.............#...~~..#",
         "#.#############.#.....#",
         "#...............#.....#",
         "#######################",
-    });
-    ascii_map::addRoom(map, 1, 1, 5, 4, RoomStart);
-    ascii_map::addRoom(map, 17, 12, 5, 4, RoomLast);
+    }, 1);
+    testing_support::addSketchRoom(map, 1, 1, 5, 4, RoomStart);
+    map.lastRoom = testing_support::addSketchRoom(map, 17, 12, 5, 4, RoomLast);
     return map;
 }
 

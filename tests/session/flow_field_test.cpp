@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ascii_map.h"
+#include "game/content.h"
 #include "game/level_generator.h"
 #include "game/random.h"
+#include "support/map_sketch.h"
 
 using namespace vxm;
 
@@ -31,9 +32,12 @@ void expectVec(Vec2 got, Vec2 want, const std::string& what) {
     EXPECT_NEAR(got.y, want.y, 1e-6f) << what;
 }
 
+// Maps drawn as rows of text: '.' floor, '#' wall.
+TileMap sketch(const std::vector<std::string>& rows) { return testing_support::sketchMap(rows, 1); }
+
 // A 12 x 10 floor with a wall ring, for steering cases.
 TileMap openField() {
-    return ascii_map::make({
+    return sketch({
         "############",
         "#..........#",
         "#..........#",
@@ -51,13 +55,14 @@ TileMap openField() {
 
 TEST(FlowField, CountsFourNeighbourStepsAndLeavesPocketsUnreachable) {
     // A loop round a pillar, a crate in the way, and a walled-off pocket on the right.
-    const TileMap map = ascii_map::make({
+    TileMap map = sketch({
         "########",
         "#...#..#",
-        "#.#c#..#",
+        "#.#.#..#",
         "#...####",
         "########",
     });
+    map.addProp(3, 2, kCrate);
     FlowField field;
     field.build(map, cell(map, 1, 1));
     EXPECT_EQ(field.target, cell(map, 1, 1));
@@ -77,7 +82,7 @@ TEST(FlowField, CountsFourNeighbourStepsAndLeavesPocketsUnreachable) {
 }
 
 TEST(FlowField, SolidTargetIsStillTheSourceOfTheField) {
-    const TileMap map = ascii_map::make({
+    const TileMap map = sketch({
         "#####",
         "#.#.#",
         "#####",
@@ -175,7 +180,7 @@ TEST(FlowField, StraightNeighbourWinsATieWithADiagonal) {
 }
 
 TEST(FlowField, FieldOfAnotherMapSizeSteersNowhereUntilRebuilt) {
-    const TileMap small = ascii_map::make({"#####", "#...#", "#####"});
+    const TileMap small = sketch({"#####", "#...#", "#####"});
     const TileMap big = openField();
     FlowField field;
     field.build(small, small.cellIndex(1, 1));
