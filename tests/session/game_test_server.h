@@ -29,10 +29,12 @@ public:
     uint16_t port() const { return net.port(); }
 
     // Services the network and runs the steps the time holds (none while nobody has joined).
+    // Unlike a real server it never drops time: on a slow test machine it catches up rather
+    // than fall behind its client, whose inputs would then overflow the World's queue.
     void pump(double dt) {
         net.service(0);
         if (clients_.empty()) return;
-        carried_ = std::min(carried_ + dt, 0.25);
+        carried_ += dt;
         while (carried_ >= kStepSeconds) {
             carried_ -= kStepSeconds;
             step();

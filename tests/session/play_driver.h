@@ -56,7 +56,8 @@ public:
     }
 
     // Runs frames in real time for the given seconds (frame times clamped as the client does),
-    // calling between() before each frame; stops early when stop() holds.
+    // calling between() with the real time passed before each frame; stops early when stop()
+    // holds.
     void run(double seconds, const std::function<void(double)>& between,
              const std::function<bool()>& stop = [] { return false; }) {
         double last = nowSeconds();
@@ -64,10 +65,10 @@ public:
         while (nowSeconds() < end && !stop()) {
             sleepMs(2);
             const double now = nowSeconds();
-            const double dt = std::clamp(now - last, 0.0005, 0.1);
+            const double passed = now - last;
             last = now;
-            between(dt);
-            frame(dt);
+            between(passed);
+            frame(std::clamp(passed, 0.0005, 0.1));
         }
     }
 

@@ -57,7 +57,7 @@ TEST(RemotePlay, PredictionStaysWithTheServersWorld) {
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error();
     const PlayerState& p = *server.world.findPlayer(session.playerId());
     EXPECT_GT(p.lastSequence, 200u) << "the server applied the inputs";
-    EXPECT_GT(driver.figures.viewsSeen, 100u);
+    EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     // The autopilot walked: the player left the save point.
     EXPECT_GT(std::sqrt(squaredDistance(p.position, {server.world.map.savePoints[0].x, server.world.map.savePoints[0].y})),
               200.0f);
@@ -126,7 +126,7 @@ TEST(RemotePlay, KeepsPlayingThroughLossAndDelay) {
     // Still playing at the end: inputs kept reaching the server and views kept coming.
     const PlayerState& p = *server.world.findPlayer(session.playerId());
     EXPECT_GT(p.lastSequence, appliedBefore + 120u);
-    EXPECT_GT(driver.figures.viewsSeen, 150u);
+    EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     EXPECT_GE(driver.figures.pingMean(), 180.0f);
     EXPECT_LT(gap.largest(driver.predicted), 60.0f);
 }

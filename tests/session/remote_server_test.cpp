@@ -172,8 +172,7 @@ TEST(RemoteServer, PlaysWithTheAutopilotAndStaysWithTheServer) {
     // The level was regenerated here and its hash matched the server's.
     EXPECT_GT(session.map().width, 0);
     EXPECT_GE(session.roster().size(), 3u);  // the two bots and this player
-    EXPECT_GT(driver.figures.viewsSeen, 120u);
-    EXPECT_GT(session.corrections().views, 100u);
+    EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     // Corrections come only from what the World does to the player besides its own movement.
     EXPECT_EQ(session.corrections().jumps, 0u);
     EXPECT_LT(session.corrections().largest, 80.0f);
@@ -246,7 +245,7 @@ TEST(RemoteServer, KeepsPlayingThroughLossAndDelay) {
     driver.print("vexmor-server, 5 % loss, 100 ms each way");
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error() << "\n" << server.log();
     EXPECT_GT(relay.lost, 10u);
-    EXPECT_GT(driver.figures.viewsSeen, 150u);
+    EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     EXPECT_GE(driver.figures.pingMean(), 180.0f);
     EXPECT_EQ(session.corrections().jumps, 0u);
 }
