@@ -49,6 +49,8 @@ struct GpuRendererState {
     float pixelDensity = 1.0f;
     // Draw calls issued by the last frame sent to the GPU, all passes together.
     int32_t lastDrawCalls = 0;
+    // The last off-screen target asked for could not be made (its failure was reported).
+    bool targetFailing = false;
 };
 
 class GpuRenderer final : public RenderBackend {

@@ -299,9 +299,12 @@ int32_t GpuRenderer::createTarget(int32_t width, int32_t height) {
     slot.width = width;
     slot.height = height;
     if (!makeTargetTexture(slot)) {
-        printGpuError("could not make an off-screen target");
+        // Callers retry every frame while the GPU refuses: one line per run of failures.
+        if (!s_.targetFailing) printGpuError("could not make an off-screen target");
+        s_.targetFailing = true;
         return -1;
     }
+    s_.targetFailing = false;
     slot.inUse = true;
     slot.list.reset();
     return static_cast<int32_t>(id);
