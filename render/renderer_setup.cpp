@@ -298,13 +298,8 @@ int32_t GpuRenderer::createTarget(int32_t width, int32_t height) {
     RenderTextureSlot& slot = s_.slots[id];
     slot.width = width;
     slot.height = height;
-    if (!makeTargetTexture(slot)) {
-        // Callers retry every frame while the GPU refuses: one line per run of failures.
-        if (!s_.targetFailing) printGpuError("could not make an off-screen target");
-        s_.targetFailing = true;
-        return -1;
-    }
-    s_.targetFailing = false;
+    // The drawing API reports the refusal (with SDL's error), once per run of refusals.
+    if (!makeTargetTexture(slot)) return -1;
     slot.inUse = true;
     slot.list.reset();
     return static_cast<int32_t>(id);
