@@ -215,6 +215,36 @@ TEST_F(AsteroidTiles, JambsTowardADarkRoomBlinkRedBehindHazardStripes) {
     }
 }
 
+TEST_F(AsteroidTiles, WallsShowTheirFaceOnlyAboveOpenCells) {
+    const TileMap map = corridors(RoomMain, 1);
+    analyse(map);
+    struct Case {
+        int32_t c, r;
+        uint8_t kind;
+        Color mark;  // a colour only the expected face has
+        bool drawn;
+        const char* what;
+    };
+    const Case cases[] = {
+        {5, 1, 4, 0xFF38302Au, true, "corridor wall, odd column: a lamp on its face"},
+        {4, 1, 4, 0xFF554A43u, true, "corridor wall, even column: a pilaster"},
+        {5, 1, 4, 0xFF554A43u, false, "no pilaster on an odd column"},
+        {5, 6, 4, 0xFF665A52u, true, "corridor wall above the lower corridor"},
+        {5, 5, 4, 0xFF665A52u, false, "corridor wall below a corridor, a wall below it"},
+        {1, 0, 1, 0xFF6F625Au, true, "hull above the lit room shows its face"},
+        {0, 2, 1, 0xFF6F625Au, false, "hull beside the room: nothing open below"},
+        {11, 0, 3, 0xFF2C3134u, true, "dark room's top wall: a rock face"},
+        {12, 2, 3, 0xFF2C3134u, false, "dark room's side wall"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(art.infoAt(k.c, k.r).wallKind, k.kind) << k.what;
+        clearDrawing();
+        art.drawWall(viewOf(map, Vec2{}), k.c, k.r);
+        EXPECT_GT(vertexCount(), 0) << k.what;
+        EXPECT_EQ(drew(k.mark), k.drawn) << k.what;
+    }
+}
+
 TEST_F(AsteroidTiles, TheRockFieldIsTracedAgainstSpaceWithARimOnlyOnItsOutline) {
     const TileMap map = generateLevel(1234, 10, GeneratorOptions{});
     analyse(map);
