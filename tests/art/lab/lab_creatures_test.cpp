@@ -2,8 +2,6 @@
 // and that their clock is the clamped frame step alone.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "game/level_generator.h"
 #include "tests/art/lab/lab_scene.h"
 
@@ -147,10 +145,19 @@ TEST(LabCreatures, ARatFleesFromAPlayerAtFullSpeed) {
     }
 }
 
-// Everything the object keeps between frames, for comparing two objects bit for bit.
+// Everything the object keeps between frames, field by field (the records have padding).
 bool sameState(const LabArt& a, const LabArt& b) {
-    return std::memcmp(a.rats.data(), b.rats.data(), sizeof(a.rats)) == 0 &&
-           std::memcmp(&a.rover, &b.rover, sizeof(a.rover)) == 0 && a.ratSpawnTimer == b.ratSpawnTimer && a.rng == b.rng;
+    for (size_t i = 0; i < a.rats.size(); ++i) {
+        const LabArt::Rat& p = a.rats[i];
+        const LabArt::Rat& q = b.rats[i];
+        if (p.x != q.x || p.y != q.y || p.dirX != q.dirX || p.dirY != q.dirY || p.speed != q.speed || p.pause != q.pause ||
+            p.life != q.life || p.phase != q.phase || p.active != q.active)
+            return false;
+    }
+    const LabArt::Rover& p = a.rover;
+    const LabArt::Rover& q = b.rover;
+    return p.x == q.x && p.y == q.y && p.heading == q.heading && p.turnRate == q.turnRate && p.timer == q.timer &&
+           p.mode == q.mode && p.active == q.active && a.ratSpawnTimer == b.ratSpawnTimer && a.rng == b.rng;
 }
 
 TEST(LabCreatures, TheFrameStepIsClampedToZeroToATenthOfASecond) {
