@@ -105,6 +105,8 @@ public:
     static uint32_t hashFinalize32(uint32_t x);
     // ((h >> shift) AND 0xff) / 255.
     static float byteUnit(uint32_t h, uint32_t shift) { return static_cast<float>((h >> shift) & 0xFFu) / 255.0f; }
+    // v mod m in 0..m-1, negative v included (m > 0).
+    static uint32_t wrapMod(int32_t v, int32_t m) { return static_cast<uint32_t>(((v % m) + m) % m); }
     // The low 16 bits of h / 65535.
     static float low16Unit(uint32_t h) { return static_cast<float>(h & 0xFFFFu) / 65535.0f; }
 

@@ -36,9 +36,6 @@ bool closed(const TileMap& map, int32_t col, int32_t row) {
     return k == TileWall || k == TileVoid;
 }
 
-// v mod m in 0..m-1 for negative v too.
-uint32_t wrapMod(int32_t v, int32_t m) { return static_cast<uint32_t>(((v % m) + m) % m); }
-
 void drawTilePattern(const LabFloorStyle& style, int32_t col, int32_t row, uint32_t seed, float grime) {
     const float x = static_cast<float>(col) * kTileSizeF;
     const float y = static_cast<float>(row) * kTileSizeF;
@@ -87,7 +84,7 @@ void drawSlabs(const LabFloorStyle& style, const Room& room, int32_t col, int32_
     for (uint32_t k = 0; k < 3; ++k)
         fillRect(x + 4.0f + static_cast<float>((g >> (6 * k)) & 31u), y + 4.0f + static_cast<float>((g >> (6 * k + 3)) & 31u),
                  2.0f, 2.0f, scaleColor(c, k == 1 ? 1.15f : 0.8f));
-    if (wrapMod(col - room.x, 4) == 3 && col < room.x + room.w - 1)
+    if (LabArt::wrapMod(col - room.x, 4) == 3 && col < room.x + room.w - 1)
         fillRect(x + 37.0f, y, 3.0f, 40.0f, withAlpha(kHazardYellow, 0.16f));
     if (g % 23u == 0)
         fillCircle(Vec2{x + 12.0f + static_cast<float>((g >> 5) & 15u), y + 14.0f + static_cast<float>((g >> 9) % 14u)},

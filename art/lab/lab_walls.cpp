@@ -18,9 +18,6 @@ bool isOpen(const TileMap& map, int32_t col, int32_t row) {
 
 bool isVoid(const TileMap& map, int32_t col, int32_t row) { return map.tileAt(col, row) == TileVoid; }
 
-// v mod m in 0..m-1 for negative v too.
-uint32_t wrapMod(int32_t v, int32_t m) { return static_cast<uint32_t>(((v % m) + m) % m); }
-
 }  // namespace
 
 bool LabArt::isEdgeWall(const TileMap& map, int32_t col, int32_t row) {
