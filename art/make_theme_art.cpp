@@ -1,6 +1,7 @@
 #include "art/theme_art.h"
 
 #include "art/asteroid/asteroid_art.h"
+#include "art/lab/lab_art.h"
 
 namespace art {
 
@@ -9,6 +10,8 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
     switch (themeId) {
     case 9:
         return makeAsteroidArt();
+    case 6:
+        return makeLabArt();
     default:
         return nullptr;
     }
