@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "enemy_fixture.h"
@@ -99,6 +101,61 @@ TEST(HazardSchedule, ARaidWithNobodyInARoomRetriesEveryTwoSeconds) {
     EXPECT_EQ(w.hazards[0].room, 0);
     // A second raid cannot start while this one runs.
     EXPECT_EQ(w.startHazard(kRaid), -1);
+}
+
+// A RAID bombs the room holding the most living players. A room that only equals the best so
+// far takes over on a draw below 50 of 100; a larger count takes over without a draw.
+TEST(Raid, TheFullestRoomIsBombedAndATieIsDrawn) {
+    struct Case {
+        const char* name;
+        std::vector<int> rooms;  // the room of each player, in joining order
+    };
+    const Case cases[] = {
+        {"one each", {0, 1}},              // B ties with A: one draw
+        {"two against one", {1, 0, 1}},    // B leads, A has fewer (no draw), B ties itself (a draw)
+        {"three in one room", {0, 0, 0}},  // every later visit ties the best: two draws
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(config(5, 4));
+        TileMap m = wallMap(30, 12, 4);
+        const int32_t roomIndex[2] = {addRoom(m, 1, 1, 10, 10, RoomMain, 0.3f, 1),
+                                      addRoom(m, 15, 1, 10, 10, RoomMain, 0.4f, 2)};
+        install(w, std::move(m));
+        for (size_t i = 0; i < c.rooms.size(); ++i) {
+            const uint16_t id = w.addPlayer("p", 0);
+            const Vec2 at = cellCentre(c.rooms[i] == 0 ? 3 + int32_t(i) : 17 + int32_t(i), 5);
+            placePlayer(w, id, at);
+        }
+        std::set<int16_t> chosen;
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            w.hazards.clear();
+            w.rng.seed(seed, 9u);
+            Pcg32 mirror = w.rng;
+            // The rule replayed: per player in order, its room's count against the best so far.
+            int32_t best = -1;
+            int32_t bestCount = 0;
+            for (size_t i = 0; i < c.rooms.size(); ++i) {
+                const int32_t r = roomIndex[c.rooms[i]];
+                const int32_t count = static_cast<int32_t>(std::count(c.rooms.begin(), c.rooms.end(), c.rooms[i]));
+                if (count > bestCount) {
+                    bestCount = count;
+                    best = r;
+                } else if (count == bestCount && mirror.next() % 100u < 50u) {
+                    best = r;
+                }
+            }
+            const float angle = mirror.nextFloat(0.0f, 1.0f) * kTwoPi;
+            ASSERT_EQ(w.startHazard(kRaid), 0);
+            ASSERT_EQ(w.hazards[0].room, best) << "seed " << seed;
+            ASSERT_EQ(w.hazards[0].angle, angle);
+            ASSERT_EQ(w.rng.state, mirror.state) << "seed " << seed;
+            chosen.insert(w.hazards[0].room);
+        }
+        if (c.rooms == std::vector<int>{0, 1}) {
+            EXPECT_EQ(chosen.size(), 2u) << "both sides of the tie were drawn";
+        }
+    }
 }
 
 TEST(HazardSchedule, HazardsSwitchedOffOrAClearedLevelRunNothing) {
