@@ -6,6 +6,7 @@
 // real program (the pump does nothing).
 #include <enet/enet.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,42 +74,58 @@ public:
     // again every 0.5 s until an answer with our nonce arrives.
     std::optional<uint32_t> requestCookie(uint16_t port, const Pump& pump, uint32_t nonce = 0x1234abcd,
                                           double seconds = 5.0) {
-        const ENetAddress server = loopback(port);
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         auto nextSend = Clock::now();
         while (Clock::now() < deadline) {
             if (Clock::now() >= nextSend) {
-                vxm::CookieDatagram request = vxm::encodeCookieRequest(nonce);
-                ENetBuffer buffer;
-                buffer.data = request.data();
-                buffer.dataLength = request.size();
-                enet_socket_send(host->socket, &server, &buffer, 1);
+                sendCookieRequest(port, nonce);
                 nextSend = Clock::now() + std::chrono::milliseconds(500);
             }
             pump();
+            if (const std::optional<uint32_t> cookie = takeCookieAnswer(port, nonce)) return cookie;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
+    }
+
+    void sendCookieRequest(uint16_t port, uint32_t nonce) {
+        const ENetAddress server = loopback(port);
+        vxm::CookieDatagram request = vxm::encodeCookieRequest(nonce);
+        ENetBuffer buffer;
+        buffer.data = request.data();
+        buffer.dataLength = request.size();
+        enet_socket_send(host->socket, &server, &buffer, 1);
+    }
+
+    // Reads what waits on the socket; the cookie once an answer from the port with our nonce came.
+    std::optional<uint32_t> takeCookieAnswer(uint16_t port, uint32_t nonce) {
+        for (;;) {
             uint8_t bytes[64];
             ENetBuffer buffer;
             buffer.data = bytes;
             buffer.dataLength = sizeof bytes;
             ENetAddress from{};
             const int n = enet_socket_receive(host->socket, &from, &buffer, 1);
+            if (n <= 0) return std::nullopt;
             uint32_t answeredNonce = 0;
             uint32_t cookie = 0;
-            if (n > 0 && from.port == port &&
-                vxm::decodeCookieAnswer(bytes, static_cast<size_t>(n), answeredNonce, cookie) && answeredNonce == nonce) {
+            if (from.port == port && vxm::decodeCookieAnswer(bytes, static_cast<size_t>(n), answeredNonce, cookie) &&
+                answeredNonce == nonce) {
                 return cookie;
             }
-            if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return std::nullopt;
     }
 
     // ENet connect with the given connect data; true once connected.
     bool connect(uint16_t port, uint32_t data, const Pump& pump, double seconds = 5.0) {
+        if (!startConnect(port, data)) return false;
+        return waitFor([this] { return connected; }, pump, seconds);
+    }
+
+    bool startConnect(uint16_t port, uint32_t data) {
         const ENetAddress server = loopback(port);
         peer = enet_host_connect(host, &server, vxm::kChannelCount, data);
-        if (peer == nullptr) return false;
-        return waitFor([this] { return connected; }, pump, seconds);
+        return peer != nullptr;
     }
 
     void send(const std::vector<uint8_t>& bytes, bool reliable = true) {
@@ -146,10 +163,17 @@ public:
                 disconnectData = event.data;
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
-                inbox.push_back(Received{event.channelID,
-                                         std::vector<uint8_t>(event.packet->data,
-                                                              event.packet->data + event.packet->dataLength),
-                                         Clock::now()});
+                bytesReceived += event.packet->dataLength;
+                if (event.packet->dataLength > 0) {
+                    ++counts[event.packet->data[0]];
+                    lastAt[event.packet->data[0]] = Clock::now();
+                }
+                if (keepInbox) {
+                    inbox.push_back(Received{event.channelID,
+                                             std::vector<uint8_t>(event.packet->data,
+                                                                  event.packet->data + event.packet->dataLength),
+                                             Clock::now()});
+                }
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_NONE: break;
@@ -212,7 +236,12 @@ public:
     bool connected = false;
     bool disconnected = false;
     uint32_t disconnectData = 0xFFFFFFFF;
+    // A long run counts what arrives instead of keeping it.
+    bool keepInbox = true;
     std::vector<Received> inbox;
+    std::array<uint64_t, 256> counts{};          // messages received, by type byte
+    std::array<Clock::time_point, 256> lastAt{};  // when the last of each type arrived
+    uint64_t bytesReceived = 0;
 };
 
 }  // namespace server_test
