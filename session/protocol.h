@@ -104,6 +104,9 @@ public:
     void putBytes(const void* data, size_t size);
 
     std::vector<uint8_t> bytes;
+
+private:
+    uint8_t* grow(size_t count);  // appends count bytes to fill; the pointer is valid until the next put
 };
 
 ByteWriter beginMessage(MessageType type, size_t reserve = 0);
