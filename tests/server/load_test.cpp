@@ -187,10 +187,16 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
     }
     std::printf("\n");
 
+#if VEXMOR_SANITIZED
+    // An unoptimised, instrumented server cannot hold 60 steps a second for 64 players: it falls
+    // behind and drops time, as a slow machine would. The run is for memory errors under load; the
+    // views must still keep coming. The sanitizer's own allocations make memory figures useless.
+    EXPECT_GE(fewestViewsPerSecond, 1.0);
+    EXPECT_LT(longestGap, 5.0);
+#else
     // Views go out 30 times a second; a lost fragment loses a view, so the lossy run sees fewer.
     EXPECT_GE(fewestViewsPerSecond, lossy ? 12.0 : 24.0);
     EXPECT_LT(longestGap, lossy ? 2.0 : 1.0);
-#if !VEXMOR_SANITIZED
     EXPECT_LE(memoryPeak, memoryWarm + std::max<long>(4096, memoryWarm / 10));
 #endif
     EXPECT_EQ(server.out().find("left"), std::string::npos) << server.out();
