@@ -65,3 +65,14 @@ const ProjectileInfo& projectileInfo(int32_t kind) { return kProjectiles[byteMod
 const char* bossName(int32_t index) { return kBossNames[index & 3]; }
 const char* buffName(int32_t index) { return kBuffNames[byteMod(index, kBuffCount)]; }
 const char* statUpName(int32_t index) { return kStatUpNames[byteMod(index, kStatUpCount)]; }
+
+bool isBoundRow(uint8_t row) { return row == kWeaponRockets || row == kWeaponRemedy || row == kWeaponBastion; }
+
+uint8_t roleWeapon(uint8_t role, uint8_t row) {
+    if (!isBoundRow(row)) return row;
+    switch (role) {
+        case static_cast<uint8_t>(Role::Tank): return kWeaponBastion;
+        case static_cast<uint8_t>(Role::Healer): return kWeaponRemedy;
+        default: return kWeaponRockets;
+    }
+}

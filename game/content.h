@@ -1,6 +1,6 @@
 #pragma once
-// Fixed numbers of the game's weapons, roles, enemies, props and projectile kinds, and the short
-// name tables. Client and server simulate with these same values, so they are compiled in and
+// Fixed numbers of the game's weapons, roles, enemies, props and projectile kinds, the indices of
+// buffs, stat-ups and debuffs, the area strike and spill kinds, and the short name tables. Client and server simulate with these same values, so they are compiled in and
 // never loaded. Every lookup wraps an out-of-range index to a valid row: a damaged kind byte from
 // the wire or a record must still read as some row rather than fault.
 #include <cstdint>
@@ -69,6 +69,15 @@ inline constexpr int32_t kBossCount = 4;
 inline constexpr int32_t kBuffCount = 6;
 inline constexpr int32_t kStatUpCount = 5;
 
+enum class Role : uint8_t { Dps = 0, Tank = 1, Healer = 2 };
+
+// Indices of a player's buffs (and an enemy's buff timers), in the order of buffName.
+enum BuffIndex : int { kBuffFury = 0, kBuffHaste, kBuffArmor, kBuffMultishot, kBuffRegen, kBuffReach };
+// Indices of a player's stat-ups, in the order of statUpName.
+enum StatUpIndex : int { kStatDamage = 0, kStatFireRate, kStatSpeed, kStatMaxHealth, kStatMaxShield };
+// Indices of a player's debuffs.
+enum DebuffIndex : int { kDebuffWeakened = 0, kDebuffSlowed, kDebuffExposed };
+
 // Rows of the weapon table. Rockets, Remedy and Bastion are bound to a role: each player holds
 // only the one of the three that its role fires.
 inline constexpr uint8_t kWeaponRifle = 0;
@@ -107,6 +116,15 @@ inline constexpr uint8_t kProjectileBossOrb = 8;    // the slow boss volleys
 inline constexpr uint8_t kProjectileBossShot = 9;
 inline constexpr uint8_t kProjectileDose = 10;      // Remedy's healing dose
 
+// Area strike kinds: a marked circle that bursts when its fuse runs out.
+inline constexpr uint8_t kStrikeMeteor = 0;   // hurts players
+inline constexpr uint8_t kStrikeDisrupt = 1;  // drains the energy of TANK and HEALER players
+inline constexpr uint8_t kStrikeGrenade = 2;  // a player's FRAG GRENADE: hurts enemies
+
+// Spill kinds: a spreading hazard filling one room.
+inline constexpr uint8_t kSpillFire = 1;
+inline constexpr uint8_t kSpillGas = 2;  // toxic gas
+
 // Boss indices (Enemy::variant of a boss), in the order of bossName.
 inline constexpr uint8_t kWarden = 0;
 inline constexpr uint8_t kHiveMother = 1;
@@ -118,6 +136,11 @@ const RoleInfo& roleInfo(int32_t role);              // (uint8_t)role % 3
 const EnemyInfo& enemyInfo(int32_t kind);            // kind & 7
 const PropInfo& propInfo(int32_t kind);              // kind & 7
 const ProjectileInfo& projectileInfo(int32_t kind);  // (uint8_t)kind % 11
+
+// Rockets, Remedy and Bastion: the weapon rows that belong to one role each.
+bool isBoundRow(uint8_t row);
+// Weapon row to which a role-bound row turns for the given role; other rows are unchanged.
+uint8_t roleWeapon(uint8_t role, uint8_t row);
 
 const char* bossName(int32_t index);    // index & 3
 const char* buffName(int32_t index);    // (uint8_t)index % 6

@@ -17,7 +17,8 @@ struct GeneratorOptions {
 // Never fails: after 48 seeded attempts it falls back to a layout without a secret room.
 TileMap generateLevel(uint32_t levelSeed, int32_t level, GeneratorOptions options);
 
-// ---- Building blocks of generateLevel (the layout, the map and the room decoration) ----
+// ---- Building blocks of generateLevel: the layout (game/level_layout.cpp), the map
+// (game/level_generator.cpp) and the room decoration (game/level_decoration.cpp) ----
 
 // Where a corridor meets a room: a cell of the room's own rectangle. Only used while building.
 struct Door {

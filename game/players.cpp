@@ -14,17 +14,6 @@ float PlayerState::maxShield() const {
     return base * (1.0f + powerupBonusOf(kPowerupAegis));
 }
 
-bool isBoundRow(uint8_t row) { return row == kWeaponRockets || row == kWeaponRemedy || row == kWeaponBastion; }
-
-uint8_t roleWeapon(uint8_t role, uint8_t row) {
-    if (!isBoundRow(row)) return row;
-    switch (role) {
-        case static_cast<uint8_t>(Role::Tank): return kWeaponBastion;
-        case static_cast<uint8_t>(Role::Healer): return kWeaponRemedy;
-        default: return kWeaponRockets;
-    }
-}
-
 GearItem gearAt(const std::array<GearItem, 5>& gear, int index) {
     if (index < 0 || index >= static_cast<int>(gear.size())) return GearItem{};
     return gear[static_cast<size_t>(index)];

@@ -18,6 +18,13 @@ struct PowerupLevel {
     bool operator==(const PowerupLevel&) const = default;
 };
 
+// One choice of a powerup offer; powerup 255 is an empty choice.
+struct PowerupChoice {
+    uint8_t powerup = 255;
+    uint8_t tier = 0;
+    uint8_t level = 1;
+};
+
 inline constexpr int32_t kPowerupCount = 9;
 // Indices of the powerup table. 0-6 act by themselves; the last two are fired from the action bar.
 inline constexpr uint8_t kPowerupVitality = 0;

@@ -9,7 +9,7 @@
 
 #include "game/vecmath.h"
 
-// Player movement records, declared with the World (game/world.h).
+// Player movement records (game/input.h, game/player_movement.h).
 struct MoveState;
 struct PlayerInput;
 struct LevelRule;
@@ -192,7 +192,8 @@ struct TileMap {
 
     // One step of a player's movement: dash, slow ground, drift and pull, walls, and pushes out of
     // the given enemy bodies (none: nullptr). Reads nothing but its arguments, so the online
-    // client predicts with it. True when a dash started in this step.
+    // client predicts with it. True when a dash started in this step. Defined with its records in
+    // game/player_movement.cpp.
     bool movePlayer(MoveState& state, const PlayerInput& input, float speedMultiplier, const ObstacleCircle* obstacles,
                     size_t obstacleCount, const LevelRule& rule, const DashTuning& tuning) const;
 };

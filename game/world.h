@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "game/content.h"
+#include "game/events.h"
+#include "game/hazards.h"
+#include "game/input.h"
 #include "game/level_generator.h"
 #include "game/loot.h"
+#include "game/player_movement.h"
 #include "game/powerups.h"
 #include "game/random.h"
 #include "game/tilemap.h"
 #include "game/vecmath.h"
 
-// Length of one step in seconds; every timer of the simulation counts down by exactly this.
-inline constexpr float kStepSeconds = 0.016666668f;
 // Runs a timer down by one step, stopping at zero.
 inline void countDown(float& timer) { timer = std::max(timer - kStepSeconds, 0.0f); }
 // Hands out the counter's next id and advances it; 0 means "none", so the count skips it.
@@ -27,69 +30,8 @@ inline uint16_t takeId(uint16_t& counter) {
     if (counter == 0) counter = 1;
     return id;
 }
-// Players are circles of this radius.
-inline constexpr float kPlayerRadius = 13.0f;
+// Inputs a player may have waiting; a newer one pushes the oldest out.
 inline constexpr size_t kMaxQueuedInputs = 32;
-
-// Input buttons.
-inline constexpr uint8_t kButtonFire = 1;
-inline constexpr uint8_t kButtonDash = 2;
-inline constexpr uint8_t kButtonAbility = 4;
-
-// One step of one player's input, as the World and the wire take it.
-struct PlayerInput {
-    uint32_t sequence = 0;
-    int8_t moveX = 0;         // -127..127, read as value / 127
-    int8_t moveY = 0;
-    uint16_t aim = 0;         // 65536 per turn
-    uint8_t buttons = 0;      // kButtonFire | kButtonDash | kButtonAbility
-    uint8_t choice = 255;     // weapon row 0-7 to switch to, 255 none
-    uint8_t aimDistance = 0;  // world units / 4
-    uint16_t beamTarget = 0;  // player id, 0 none
-};
-
-enum class EventType : uint8_t {
-    Shot = 0,
-    Hit = 1,
-    Explosion = 2,
-    EnemyDied = 3,
-    EnemyAppeared = 4,
-    PlayerHurt = 5,
-    PlayerDied = 6,
-    PlayerAppeared = 7,
-    PickupTaken = 8,
-    Dash = 9,
-    SavePointReached = 10,
-    PropDestroyed = 11,
-    BossAwake = 12,
-    BossDefeated = 13,
-    AbilityUsed = 14,
-    RoleGranted = 15,
-    Disrupted = 16,
-    SpillStarted = 17,
-    MineArmed = 18,
-    LeadChanged = 19,
-    RunLooped = 20,
-    ItemReceived = 21,
-    CoinsGained = 22,
-    ClosetOpened = 23,
-    BossBlink = 24,
-    Bounce = 25,
-    ActionUsed = 26,
-    HazardNotice = 27,
-    PowerupOffer = 28,
-    BagFull = 29,
-};
-
-// A notification for sounds, texts and effects. Nothing in the simulation reads one back.
-struct GameEvent {
-    uint8_t type = 0;  // EventType
-    float x = 0.0f;
-    float y = 0.0f;
-    float value = 0.0f;
-    uint16_t a = 0;
-    uint16_t b = 0;
-};
 
 struct WorldConfig {
     uint32_t runSeed = 0;
@@ -99,45 +41,6 @@ struct WorldConfig {
     uint8_t bagPrices = 0;
     GeneratorOptions options{};
 };
-
-// The part of a player that TileMap::movePlayer reads and writes. An online client predicts with
-// this group alone, so it must stay self-contained: nine 32-bit values.
-struct MoveState {
-    Vec2 position{};
-    Vec2 dashDirection{};  // unit vector of the current dash
-    float dashTime = 0.0f;
-    float dashCooldown = 0.0f;
-    uint8_t prevButtons = 0;
-    Vec2 drift{};          // carried velocity on drift levels
-};
-
-// The level's movement rule at a position: the drift of the ice level and the breach's pull.
-struct LevelRule {
-    uint8_t drift = 0;
-    Vec2 pull{};  // units per second
-};
-
-// Dash strength from LONG DASH: factor on the dash speed and seconds between dashes.
-struct DashTuning {
-    float reach = 1.0f;
-    float recharge = 0.85f;
-};
-
-// An enemy body that a walking player is pushed out of.
-struct ObstacleCircle {
-    float x = 0.0f;
-    float y = 0.0f;
-    float radius = 0.0f;
-};
-
-// One choice of a powerup offer; powerup 255 is an empty choice.
-struct PowerupChoice {
-    uint8_t powerup = 255;
-    uint8_t tier = 0;
-    uint8_t level = 1;
-};
-
-enum class Role : uint8_t { Dps = 0, Tank = 1, Healer = 2 };
 
 struct PlayerState : MoveState {
     uint16_t id = 0;
@@ -209,13 +112,6 @@ struct PlayerState : MoveState {
     // Passive bonus of the powerup held at an index, as a fraction.
     float powerupBonusOf(uint8_t index) const { return powerupBonus(index, powerupStrength(powerups[index])); }
 };
-
-// Indices into PlayerState::buffs and Enemy::buffTime, in the order of buffName.
-enum BuffIndex : int { kBuffFury = 0, kBuffHaste, kBuffArmor, kBuffMultishot, kBuffRegen, kBuffReach };
-// Indices into PlayerState::statUps.
-enum StatUpIndex : int { kStatDamage = 0, kStatFireRate, kStatSpeed, kStatMaxHealth, kStatMaxShield };
-// Indices into PlayerState::debuffs.
-enum DebuffIndex : int { kDebuffWeakened = 0, kDebuffSlowed, kDebuffExposed };
 
 struct Enemy {
     uint16_t id = 0;
@@ -304,9 +200,6 @@ struct Closet {
     std::vector<uint16_t> openers;
 };
 
-inline constexpr uint8_t kSpillFire = 1;
-inline constexpr uint8_t kSpillGas = 2;  // toxic gas
-
 struct Spill {
     uint8_t kind = 0;  // kSpillFire or kSpillGas
     int32_t room = -1;
@@ -315,32 +208,6 @@ struct Spill {
     float duration = 0.0f;
     float tick = 0.0f;  // time to the next damage tick
 };
-
-// Hazard kinds; kNoHazard marks a schedule slot without one.
-inline constexpr uint8_t kRaid = 0;
-inline constexpr uint8_t kMeteor = 1;
-inline constexpr uint8_t kPortal = 2;
-inline constexpr uint8_t kFlare = 3;
-inline constexpr uint8_t kBreach = 4;
-inline constexpr uint8_t kWheel = 5;
-inline constexpr uint8_t kNoHazard = 6;
-
-struct Hazard {
-    uint16_t id = 0;
-    uint8_t kind = 0;   // kRaid .. kWheel
-    uint8_t phase = 0;  // 0 warning, 1 active
-    uint8_t prize = 0;
-    int16_t room = -1;
-    Vec2 position{};
-    float angle = 0.0f;
-    float timeLeft = 0.0f;
-    float phaseLength = 0.0f;
-    uint8_t done = 0;
-};
-
-inline constexpr uint8_t kStrikeMeteor = 0;
-inline constexpr uint8_t kStrikeDisrupt = 1;
-inline constexpr uint8_t kStrikeGrenade = 2;
 
 struct AreaStrike {
     uint16_t id = 0;
@@ -371,33 +238,13 @@ struct RoomCounter {
     float waveTimer = 0.0f;
 };
 
-// Rockets, Remedy and Bastion: the weapon rows that belong to one role each.
-bool isBoundRow(uint8_t row);
-// Where an item came from, as the ItemReceived event reports it.
-inline constexpr uint8_t kFromGround = 0;
-inline constexpr uint8_t kFromElite = 1;  // an elite's gear drop
-inline constexpr uint8_t kFromBoss = 2;   // a boss's gear drop
-inline constexpr uint8_t kFromCloset = 3;
-inline constexpr uint8_t kFromTerminal = 4;
-
-// Weapon row to which a role-bound row k turns for the given role; other rows are unchanged.
-uint8_t roleWeapon(uint8_t role, uint8_t row);
-// Worn item at an index; an index outside the five slots gives an empty item.
+// Worn item at an index; an index outside the five slots gives an empty item. (game/players.cpp)
 GearItem gearAt(const std::array<GearItem, 5>& gear, int index);
-// Dash reach and recharge of a LONG DASH level.
-DashTuning dashTuning(const PowerupLevel& longDash);
-
-// Hazards that exist on a level, by slot; kNoHazard for none.
-uint8_t levelHazardKind(int32_t level, int32_t slot);
-// Pull of the open breaches at a position, units per second.
-Vec2 breachPull(const TileMap& map, const std::vector<Hazard>& hazards, Vec2 position);
-LevelRule levelRule(const TileMap& map, const std::vector<Hazard>& hazards, Vec2 position);
-
 // Fraction of the segment a->b at which it first enters the circle; 0 when a is inside, -1 when
-// it misses.
+// it misses. (game/combat.cpp)
 float segmentCircleHit(Vec2 a, Vec2 b, Vec2 centre, float radius);
 
-// ---- What a dedicated server keeps of a player between visits -------------------------------
+// ---- What a dedicated server keeps of a player between visits (game/server_players.cpp) -----
 // A player's bag, coins and supplies as the website's account service stores them.
 struct AccountProps {
     uint8_t bagSize = 4;  // a valid bag: even, 4-16
@@ -423,8 +270,9 @@ class World {
 public:
     explicit World(WorldConfig config);
 
-    // ---- Core: events, lookups, the step --------------------------------------------------
-    void step();
+    // The members below are defined by concern, one file each, named in each group's heading.
+
+    // ---- Events and lookups (game/world.cpp) ----------------------------------------------------
     void pushEvent(EventType type, Vec2 position, float value, uint16_t a, uint16_t b);
     std::vector<GameEvent> takeEvents();
     PlayerState* findPlayer(uint16_t id);
@@ -433,21 +281,25 @@ public:
     int32_t livingPlayerCount() const;
     bool anyNonDpsRole() const;
 
-    // ---- Player views (built in session/view_builder.cpp) --------------------------------------
+    // ---- The step (game/step.cpp) ---------------------------------------------------------------
+    void step();
+
+    // ---- Player views (session/world_build_view.cpp) --------------------------------------------
     // What one player may see: every player, spill and hazard, the other entities only within
-    // `radius` of that player. Any id works; the World is not changed.
+    // `radius` of that player. Any id works; the World is not changed. Defined with the view
+    // records, since the simulation itself never reads a view.
     void buildView(uint16_t playerId, vxm::PlayerView& out, float radius) const;
 
-    // ---- Level start -------------------------------------------------------------------------
+    // ---- Level start (game/level_start.cpp) -----------------------------------------------------
     void startLevel(int32_t level);
     Vec2 respawnPoint(int32_t playerNumber) const;
 
-    // ---- Movement and inputs -----------------------------------------------------------------
+    // ---- Movement and inputs (game/movement.cpp) ------------------------------------------------
     void pushInput(uint16_t playerId, const PlayerInput& input);
     float speedMultiplier(const PlayerState& p) const;
     void gatherObstacles(Vec2 position);
 
-    // ---- Players: joining, roles, stats, leader mark -------------------------------------------
+    // ---- Players: joining, roles, stats, leader mark (game/players.cpp) -------------------------
     uint16_t addPlayer(const std::string& name, uint8_t wantedRole);
     void balanceRoles();
     void refreshStats(PlayerState& p);
@@ -456,19 +308,19 @@ public:
     int32_t addScore(PlayerState& p, float amount);
     void updateLeader();
 
-    // ---- Players on a server: leaving, roles set from outside ----------------------------------
+    // ---- Players on a server: leaving, roles set from outside (game/server_players.cpp) --------
     // Removes the player and lets waiting players take a role it freed. False for an unknown id.
     bool removePlayer(uint16_t id);
     // Gives the player the role at once, outside the limits of balanceRoles, keeping the shares
     // of health and shield; emits RoleGranted. Nothing happens when the role is already held.
     void setRole(PlayerState& p, uint8_t role);
 
-    // ---- Player update: abilities and timers ---------------------------------------------------
+    // ---- Player update: abilities and timers (game/abilities.cpp) -------------------------------
     void updatePlayer(PlayerState& p);
     void updateClassAbility(PlayerState& p, bool pressed);
     void restore(PlayerState& restorer, PlayerState& target, float rate, bool active);
 
-    // ---- Combat: weapons, projectiles, explosions, damage to players ---------------------------
+    // ---- Combat: weapons, projectiles, explosions, damage to players (game/combat.cpp) ----------
     void fireWeapon(PlayerState& p);
     void spawnProjectile(uint8_t kind, Vec2 position, Vec2 velocity, float damage, float life, uint8_t team,
                          uint16_t owner);
@@ -484,12 +336,8 @@ public:
     // Sets off one blast at once: enemies, players, mines and props within its radius.
     void explode(const PendingExplosion& blast);
 
-    // ---- Commands, pickups and closets -----------------------------------------------------
+    // ---- Commands, supplies and the bag (game/commands.cpp) -------------------------------------
     void command(uint16_t playerId, uint8_t kind, uint8_t a, uint16_t b);
-    void takePickup(PlayerState& p, Pickup& pickup);
-    // source: kFrom*, passed on in the ItemReceived event.
-    bool giveItem(PlayerState& p, const Item& item, uint8_t source, Vec2 position);
-    bool giveGear(PlayerState& p, const GearItem& gear, uint8_t source, Vec2 position);
     int32_t addSupplies(PlayerState& p, uint8_t type, int32_t count);
     int32_t countSupplies(const PlayerState& p, uint8_t type) const;
     bool useSupply(PlayerState& p, uint8_t type);
@@ -497,18 +345,24 @@ public:
     bool bagIsFull(const PlayerState& p) const;
     void bagFullNotice(PlayerState& p);
     bool nearTerminal(const PlayerState& p) const;
+
+    // ---- Pickups, items and closets (game/pickups.cpp) ------------------------------------------
+    void takePickup(PlayerState& p, Pickup& pickup);
+    // source: kFrom*, passed on in the ItemReceived event.
+    bool giveItem(PlayerState& p, const Item& item, uint8_t source, Vec2 position);
+    bool giveGear(PlayerState& p, const GearItem& gear, uint8_t source, Vec2 position);
     Pickup& spawnPickup(uint8_t kind, uint8_t sub, Vec2 position, bool timed);
     void dropItem(const Item& item, Vec2 position, bool timed);
     void addCoinsToAll(int32_t amount);
     void openCloset(PlayerState& p, int32_t closetIndex);
 
-    // ---- Props, spills and mines -----------------------------------------------------------
+    // ---- Props, spills and mines (game/props.cpp) -----------------------------------------------
     void damageProp(int32_t propIndex, float amount);
     void startSpill(int32_t room, Vec2 origin, uint8_t kind);
     void updateSpills();
     void updateMines();
 
-    // ---- Enemies: creation, spawning, behaviour, damage, death and loot ----------------------
+    // ---- Enemies: creation, the level's population, waves and waking (game/enemies.cpp) ---------
     Enemy createEnemy(uint8_t kind, Vec2 position, int32_t room, float progress, uint8_t variant);
     Enemy& spawnEnemy(uint8_t kind, Vec2 position, int32_t room, float progress, uint8_t variant);
     float enemyDamageScale(float progress) const;
@@ -521,14 +375,18 @@ public:
     void wakeRoom(int32_t room);
     // A sleeper that is roused wakes its whole room; one outside every room wakes alone.
     void wakeWithRoom(Enemy& e);
+
+    // ---- Enemy behaviour (game/enemy_behaviour.cpp) ---------------------------------------------
     void updateEnemies();
     void updateEnemy(Enemy& e);
+
+    // ---- Enemy damage, death and loot (game/enemy_damage.cpp) -----------------------------------
     void damageEnemy(Enemy& e, float amount, uint16_t attacker);
     void killEnemy(Enemy& e, uint16_t killer, bool rewards);
     void dropEnemyLoot(Enemy& e);
     void dropEnemyItems(Enemy& e);
 
-    // ---- Enemy movement, steering and contacts -----------------------------------------------
+    // ---- Enemy movement, steering and contacts (game/enemy_movement.cpp) ------------------------
     void rebuildEnemyGrid();
     void refreshDistanceField();
     Vec2 distanceFieldDir(Vec2 position) const;
@@ -545,7 +403,7 @@ public:
     void enemyShoot(Enemy& e, float angle, uint8_t kind, float speed, float damage, float lifetime,
                     bool withEvent);
 
-    // ---- Bosses --------------------------------------------------------------------------------
+    // ---- Bosses (game/bosses.cpp) ---------------------------------------------------------------
     void updateBoss(Enemy& e, PlayerState& target, float distance);
     void startBossAttack(Enemy& e);
     void endBossAttack(Enemy& e);
@@ -553,7 +411,7 @@ public:
     void resetBoss(Enemy& e);
     void bossKilled(Enemy& e, uint16_t killer);
 
-    // ---- Level hazards -------------------------------------------------------------------------
+    // ---- Level hazards (game/hazards.cpp) -------------------------------------------------------
     void setHazardTimer(int32_t slot, float value);
     void updateHazards();
     Hazard* startHazard(uint8_t kind);
@@ -563,7 +421,7 @@ public:
     void blastEnemies(Vec2 centre, float searchRadius, float falloffRadius);
     bool portalSpotFree(Vec2 position) const;
 
-    // ---- Powerup offers and action slots -------------------------------------------------------
+    // ---- Powerup offers and action slots (game/powerup_offers.cpp) ------------------------------
     void dropOrb(Vec2 position, uint8_t tier);
     void offerPowerups(PlayerState& p, uint8_t sourceTier);
     bool takePowerupChoice(PlayerState& p, PowerupChoice choice);
@@ -632,10 +490,12 @@ public:
 
 private:
     // One step's share of a player's input queue: consumes up to two inputs and moves the player.
-    // Returns whether the class ability button was pressed by a consumed input.
+    // Returns whether the class ability button was pressed by a consumed input. (game/movement.cpp)
     bool consumeInputs(PlayerState& p);
+    // (game/step.cpp)
     void loopBackToFirstLevel();
     void compactLists();
+    // (game/abilities.cpp)
     void respawnPlayer(PlayerState& p, int32_t index);
     void chooseBeamTarget(PlayerState& healer);
 };

@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/world.h"
+#include "game/events.h"
+#include "game/hazards.h"
+#include "game/player_movement.h"
+#include "game/powerups.h"
+#include "game/vecmath.h"
 
 namespace vxm {
 

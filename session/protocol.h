@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/world.h"
+#include "game/input.h"
 
 namespace vxm {
 

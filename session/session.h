@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/world.h"
+#include "game/events.h"
+#include "game/input.h"
+#include "game/tilemap.h"
 #include "session/player_view.h"
 #include "session/protocol.h"
 
 namespace vxm {
 
-// A frame longer than this loses the excess instead of running a burst of steps. Steps are the
-// World's kStepSeconds, the single-precision 1/60.
+// A frame longer than this loses the excess instead of running a burst of steps. Steps are
+// kStepSeconds long, the single-precision 1/60.
 inline constexpr float kMaxCarriedSeconds = 0.25f;
 
 // The local player's controls for one frame, filled by the client's input code.

@@ -1,6 +1,6 @@
 #pragma once
-// Building a player's view from the World. World::buildView itself is declared with the World;
-// this is the form that hands back a new view.
+// Building a player's view from the World. World::buildView itself is declared with the World and
+// defined in session/world_build_view.cpp; this is the form that hands back a new view.
 #include <cstdint>
 
 #include "game/world.h"
