@@ -105,8 +105,6 @@ void Server::service(uint32_t waitMs) {
         } else if (result == 0 || ++errors >= kMaxServiceErrors) {
             break;
         }
-        // handleEvent may have closed the host (never today, but cheap to honour).
-        if (host_ == nullptr) return;
         result = enet_host_service(host_, &event, 0);
     }
 }

@@ -6,6 +6,7 @@
 #include "game/content.h"
 #include "server/server.h"
 #include "session/enet_glue.h"
+#include "session/view_builder.h"
 #include "session/view_codec.h"
 
 namespace vxm {
@@ -145,16 +146,7 @@ void Server::sendRoster(bool force) {
         if (!c->joined) continue;
         const PlayerState* p = world_.findPlayer(c->playerId);
         if (p == nullptr) continue;
-        RosterEntry e;
-        e.id = p->id;
-        e.name = p->name;
-        e.colour = p->colour;
-        e.score = static_cast<uint32_t>(p->score);
-        e.kills = p->kills;
-        e.deaths = p->deaths;
-        e.rtt = static_cast<uint16_t>(std::min<uint32_t>(c->peer->roundTripTime, 9999));
-        e.role = p->role;
-        m.entries.push_back(std::move(e));
+        m.entries.push_back(rosterEntry(*p, static_cast<uint16_t>(std::min<uint32_t>(c->peer->roundTripTime, 9999))));
     }
     std::vector<uint8_t> bytes = encodeRoster(m);
     // A round trip that moved by a millisecond counts as a change; checked once a second.

@@ -13,34 +13,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/busy_world.h"
 #include "server/server.h"
 #include "tests/server/test_peer.h"
 
 namespace {
 
 constexpr int kClients = 64;
-
-void spreadAndWake(World& w) {
-    const std::vector<int32_t>& path = w.map.mainPath;
-    for (size_t i = 0; i < w.players.size(); ++i) {
-        PlayerState& p = w.players[i];
-        const int32_t roomIndex = path.empty() ? 0 : path[1 + i % std::max<size_t>(path.size() - 1, 1)];
-        const Room& room = w.map.rooms[static_cast<size_t>(roomIndex)];
-        const float angle = static_cast<float>(i) * 2.399f;
-        const Vec2 centre{(static_cast<float>(room.x) + 0.5f * static_cast<float>(room.w)) * 40.0f,
-                          (static_cast<float>(room.y) + 0.5f * static_cast<float>(room.h)) * 40.0f};
-        p.position = w.map.moveCircle(centre, Vec2{std::cos(angle) * 60.0f, std::sin(angle) * 60.0f}, kPlayerRadius);
-    }
-    for (size_t r = 0; r < w.map.rooms.size(); ++r) {
-        w.roomCounters[r].entered = 1;
-        w.wakeRoom(static_cast<int32_t>(r));
-    }
-}
 
 void BM_ServerStep64Clients(benchmark::State& state) {
     vxm::ServerOptions options;
@@ -70,12 +53,8 @@ void BM_ServerStep64Clients(benchmark::State& state) {
         clients.back()->keepInbox = false;
     }
     World& world = server.world();
-    for (PlayerState& p : world.players) {
-        // Invincible and with free ammunition, so the level stays busy for the whole run.
-        p.invincible = 1;
-        p.freeAmmo = 1;
-    }
-    if (state.range(0) == 1) spreadAndWake(world);
+    bench::keepPlayersFighting(world);
+    if (state.range(0) == 1) bench::spreadAndWake(world);
 
     std::vector<double> micros;
     micros.reserve(1 << 14);
@@ -88,13 +67,7 @@ void BM_ServerStep64Clients(benchmark::State& state) {
     server.host()->totalSentPackets = 0;
     for (auto _ : state) {
         for (int i = 0; i < kClients; ++i) {
-            PlayerInput in;
-            in.sequence = step + 1;
-            in.aim = static_cast<uint16_t>((step * 311u + static_cast<uint32_t>(i) * 4099u) & 0xFFFFu);
-            in.moveX = static_cast<int8_t>(static_cast<int>((step / 40u + static_cast<uint32_t>(i)) % 3u) * 60 - 60);
-            in.moveY = static_cast<int8_t>(static_cast<int>((step / 55u + static_cast<uint32_t>(i) * 7u) % 3u) * 60 - 60);
-            in.buttons = kButtonFire;
-            recent[i].push_back(in);
+            recent[i].push_back(bench::busyInput(step, static_cast<size_t>(i)));
             if (recent[i].size() > 3) recent[i].erase(recent[i].begin());
             vxm::InputMessage m;
             m.inputs = recent[i];

@@ -133,6 +133,7 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
     long memoryPeak = 0;
     uint32_t step = 0;
     auto nextStep = start;
+    double nextReport = 60.0;
     for (;;) {
         const auto now = Clock::now();
         const double elapsed = since(start, now);
@@ -159,6 +160,12 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
             const long rss = server.residentKiB();
             if (memoryWarm == 0) memoryWarm = rss;
             memoryPeak = std::max(memoryPeak, rss);
+        }
+        // A long run reports its memory every minute, so a slow climb shows as a series.
+        if (elapsed >= nextReport) {
+            std::printf("load: %.0f s, server memory %ld KiB\n", elapsed, server.residentKiB());
+            std::fflush(stdout);
+            nextReport += 60.0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

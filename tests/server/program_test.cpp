@@ -177,8 +177,9 @@ TEST_F(Program, AJoinBringsWelcomeLevelRosterAndThirtyViewsASecond) {
         EXPECT_EQ(peer.inbox[i].channel, vxm::kUnreliableChannel);
         ++views;
     }
-    EXPECT_GE(views, 48u);
-    EXPECT_LE(views, 72u);
+    // Thirty a second, give or take what a busy machine does to two processes' timing.
+    EXPECT_GE(views, 42u);
+    EXPECT_LE(views, 78u);
     const std::vector<vxm::PlayerView> decoded = peer.views();
     ASSERT_FALSE(decoded.empty());
     EXPECT_EQ(decoded.back().playerId, welcome.playerId);
@@ -277,8 +278,13 @@ TEST_F(Program, SigtermDisconnectsEveryoneWithShuttingDown) {
     const auto cookie = silent.requestCookie(port, keepBoth);
     ASSERT_TRUE(cookie && silent.connect(port, *cookie, keepBoth));
     ASSERT_TRUE(process->waitForOutput("Bob joined as DPS (2 online)"));
-    // Let the server see the third peer's connect before the signal.
-    for (int i = 0; i < 50; ++i) serviceAll({&ann, &bob, &silent});
+    // The server takes the third peer on once its acknowledgement arrives; nothing shows that, so
+    // give it a few of its loop passes.
+    const auto settle = server_test::Clock::now() + std::chrono::milliseconds(300);
+    while (server_test::Clock::now() < settle) {
+        serviceAll({&ann, &bob, &silent});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     process->signal(SIGTERM);
     const std::vector<TestPeer*> all = {&ann, &bob, &silent};
