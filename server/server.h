@@ -92,7 +92,6 @@ public:
 
     int32_t playingCount() const;
     uint16_t boundPort() const { return boundPort_; }
-    const ServerOptions& options() const { return options_; }
     World& world() { return world_; }
     const World& world() const { return world_; }
     const std::vector<std::unique_ptr<ServerConnection>>& connections() const { return connections_; }
