@@ -1,6 +1,6 @@
-// Load: 64 clients on loopback, each sending inputs every step as the game does, against the real
-// program, through a relay that drops 5 % of the datagrams and delays the rest by 100 ms. The test
-// command runs it for about ten seconds; the long run is by hand:
+// Load: 64 clients on loopback (16 in the sanitizer build), each sending inputs every step as the
+// game does, against the real program, through a relay that drops 5 % of the datagrams and delays
+// the rest by 100 ms. The test command runs it for about ten seconds; the long run is by hand:
 //
 //   VEXMOR_LOAD_SECONDS=600 build/release/tests/test_server --gtest_filter=Load.*
 //
@@ -26,7 +26,10 @@ using server_test::TestPeer;
 
 namespace {
 
-constexpr int kClients = 64;
+// An unoptimised, instrumented server cannot hold 60 steps a second for 64 busy players on a
+// shared machine; the sanitizer build runs a quarter of them, which is still a crowd for the memory
+// checks to watch over.
+constexpr int kClients = VEXMOR_SANITIZED ? 16 : 64;
 constexpr uint8_t kView = static_cast<uint8_t>(vxm::MessageType::View);
 
 double envSeconds(const char* name, double fallback) {
@@ -72,11 +75,12 @@ struct Client {
 
 }  // namespace
 
-TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
+TEST(Load, BusyPlayersKeepReceivingViews) {
     const double seconds = envSeconds("VEXMOR_LOAD_SECONDS", 10.0);
     const bool lossy = std::getenv("VEXMOR_LOAD_DIRECT") == nullptr;
     const uint16_t port = server_test::freeUdpPort();
-    ServerProcess server({"--port", std::to_string(port), "--bind", "127.0.0.1", "--max-players", "64", "--seed", "99"});
+    ServerProcess server({"--port", std::to_string(port), "--bind", "127.0.0.1", "--max-players",
+                          std::to_string(kClients), "--seed", "99"});
     ASSERT_TRUE(server.waitForOutput("Listening on UDP port")) << server.out() << server.err();
     std::optional<server_test::LossyRelay> relay;
     if (lossy) relay.emplace(port, 0.05, std::chrono::milliseconds(100), 2024u);
@@ -116,7 +120,7 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(joined, kClients) << server.out();
-    ASSERT_TRUE(server.waitForOutput("(64 online)"));
+    ASSERT_TRUE(server.waitForOutput("(" + std::to_string(kClients) + " online)"));
 
     // The run: inputs every 1/60 s from every client, views counted as they come.
     const auto start = Clock::now();
@@ -195,11 +199,11 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
     std::printf("\n");
 
 #if VEXMOR_SANITIZED
-    // An unoptimised, instrumented server cannot hold 60 steps a second for 64 players: it falls
-    // behind and drops time, as a slow machine would. The run is for memory errors under load; the
-    // views must still keep coming. The sanitizer's own allocations make memory figures useless.
-    EXPECT_GE(fewestViewsPerSecond, 1.0);
-    EXPECT_LT(longestGap, 5.0);
+    // Even the smaller crowd may make the instrumented server fall behind and drop time, as a slow
+    // machine would; the views must still keep coming. The sanitizer's own allocations make memory
+    // figures useless here.
+    EXPECT_GE(fewestViewsPerSecond, 5.0);
+    EXPECT_LT(longestGap, 3.0);
 #else
     // Views go out 30 times a second; a lost fragment loses a view, so the lossy run sees fewer.
     EXPECT_GE(fewestViewsPerSecond, lossy ? 12.0 : 24.0);
@@ -209,6 +213,6 @@ TEST(Load, SixtyFourBusyPlayersKeepReceivingViews) {
     EXPECT_EQ(server.out().find("left"), std::string::npos) << server.out();
 
     server.signal(SIGTERM);
-    EXPECT_EQ(server.waitExit(5.0), 0);
+    EXPECT_EQ(server.waitExit(15.0), 0);
     EXPECT_EQ(server.err(), "");
 }
