@@ -73,37 +73,6 @@ ByteWriter::ByteWriter(uint8_t type, size_t reserve) {
     bytes.push_back(type);
 }
 
-// Fields are stored little-endian byte by byte into room made for the whole field at once: a view
-// is a few thousand of them, and one size check per field instead of one per byte is most of the
-// writer's cost.
-void ByteWriter::putU16(uint16_t v) {
-    uint8_t* p = grow(2);
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void ByteWriter::putU32(uint32_t v) {
-    uint8_t* p = grow(4);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void ByteWriter::putU64(uint64_t v) {
-    uint8_t* p = grow(8);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void ByteWriter::putF32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    putU32(bits);
-}
-
-uint8_t* ByteWriter::grow(size_t count) {
-    const size_t at = bytes.size();
-    bytes.resize(at + count);
-    return bytes.data() + at;
-}
-
 void ByteWriter::putString(std::string_view text) {
     const size_t length = std::min<size_t>(text.size(), 255);
     putU8(static_cast<uint8_t>(length));
