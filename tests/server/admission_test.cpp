@@ -274,3 +274,21 @@ TEST_F(Admission, ANewerConnectionReplacesTheOlder) {
     // The replaced player's leaving is not logged a second time when its peer goes.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("Olga left") == 0; }), 0);
 }
+
+TEST_F(Admission, AtMostSixteenPeersFromOneAddress) {
+    startServer();
+    std::vector<std::unique_ptr<TestPeer>> peers;
+    for (int i = 0; i < 16; ++i) {
+        peers.push_back(std::make_unique<TestPeer>("127.0.0.1"));
+        const auto cookie = peers.back()->requestCookie(port, serviceOnly());
+        ASSERT_TRUE(cookie && peers.back()->connect(port, *cookie, serviceOnly())) << i;
+    }
+    TestPeer seventeenth("127.0.0.1");
+    const auto cookie = seventeenth.requestCookie(port, serviceOnly());
+    ASSERT_TRUE(cookie.has_value());
+    EXPECT_FALSE(seventeenth.connect(port, *cookie, serviceOnly(), 2.0));
+    // Another address has its own sixteen.
+    TestPeer elsewhere("127.0.0.2");
+    const auto otherCookie = elsewhere.requestCookie(port, serviceOnly());
+    EXPECT_TRUE(otherCookie && elsewhere.connect(port, *otherCookie, serviceOnly()));
+}
