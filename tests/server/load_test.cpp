@@ -199,11 +199,11 @@ TEST(Load, BusyPlayersKeepReceivingViews) {
     std::printf("\n");
 
 #if VEXMOR_SANITIZED
-    // Even the smaller crowd may make the instrumented server fall behind and drop time, as a slow
-    // machine would; the views must still keep coming. The sanitizer's own allocations make memory
-    // figures useless here.
-    EXPECT_GE(fewestViewsPerSecond, 5.0);
-    EXPECT_LT(longestGap, 3.0);
+    // Even the smaller crowd may make the instrumented server fall behind and drop time on a busy
+    // machine (a few views a second were seen under heavy load); the views must still keep coming.
+    // The sanitizer's own allocations make memory figures useless here.
+    EXPECT_GE(fewestViewsPerSecond, 1.0);
+    EXPECT_LT(longestGap, 5.0);
 #else
     // Views go out 30 times a second; a lost fragment loses a view, so the lossy run sees fewer.
     EXPECT_GE(fewestViewsPerSecond, lossy ? 12.0 : 24.0);
