@@ -4,6 +4,7 @@
 //
 //   VEXMOR_LOAD_SECONDS=600 build/release/tests/test_server --gtest_filter=Load.*
 //
+// (ctest runs it alone as Load.Alone; VEXMOR_LOAD_RUN=1 runs the ten seconds by hand.)
 // VEXMOR_LOAD_DIRECT=1 leaves the relay out. No crash, every client keeps receiving views, and the
 // server's memory stays flat once the level is under way.
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ struct Client {
 }  // namespace
 
 TEST(Load, BusyPlayersKeepReceivingViews) {
+    if (std::getenv("VEXMOR_LOAD_RUN") == nullptr && std::getenv("VEXMOR_LOAD_SECONDS") == nullptr) {
+        GTEST_SKIP() << "runs alone as the ctest test Load.Alone; VEXMOR_LOAD_RUN=1 runs it here";
+    }
     const double seconds = envSeconds("VEXMOR_LOAD_SECONDS", 10.0);
     const bool lossy = std::getenv("VEXMOR_LOAD_DIRECT") == nullptr;
     const uint16_t port = server_test::freeUdpPort();
