@@ -120,6 +120,7 @@ void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 
 const ThemeCase kThemeCases[] = {
     {"probe", 3, makeProbeArt, 120000},
+    {"jungle", 4, art::makeThemeArt, 400000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----
