@@ -205,7 +205,7 @@ void drawTreeCrown(Vec2 centre, float radius, int32_t layer, uint32_t s, float c
 
 void JungleArt::drawUnderlay(const ArtView& view) {
     const TileMap& map = *view.map;
-    const ViewRect rect = viewRect(view);
+    const ViewBox rect = viewBox(view);
     fillRect(rect.x0 - 80.0f, rect.y0 - 80.0f, rect.x1 - rect.x0 + 160.0f, rect.y1 - rect.y0 + 160.0f, 0xFF071107u);
     for (int32_t layer = 0; layer < 3; ++layer) {
         const CrownLayer& l = kLayers[layer];

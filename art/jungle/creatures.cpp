@@ -48,7 +48,7 @@ void drawSwinger(const ArtView& view, const Swinger& sw, bool frontPass) {
     const float o = (n & 1) ? -1.0f : 1.0f;
     const float bulge = std::sin(f * kPi) * o * 4.2f * l;
     const Vec2 p = along(along(a, v, reach * std::sin(g)), q, bulge);
-    if (!viewRect(view).contains(p, 100.0f)) return;
+    if (!viewBox(view).contains(p, 100.0f)) return;
 
     const Vec2 reachShoulder = along(p, q, o * 4.2f * l);
     const Vec2 holdShoulder = along(p, q, -o * 4.2f * l);

@@ -45,11 +45,11 @@ void cutSpan(float& lo, float& hi) {
 
 }  // namespace
 
-ViewRect viewRect(const ArtView& view) {
-    ViewRect r{view.area.x0, view.area.y0, view.area.x1, view.area.y1};
+ViewBox viewBox(const ArtView& view) {
+    ViewBox r{view.area.x0, view.area.y0, view.area.x1, view.area.y1};
     // A view that is not a set of numbers shows nothing (the world frame hands out the empty
     // rectangle at the origin in that case, too).
-    if (!std::isfinite(r.x0) || !std::isfinite(r.y0) || !std::isfinite(r.x1) || !std::isfinite(r.y1)) return ViewRect{};
+    if (!std::isfinite(r.x0) || !std::isfinite(r.y0) || !std::isfinite(r.x1) || !std::isfinite(r.y1)) return ViewBox{};
     cutSpan(r.x0, r.x1);
     cutSpan(r.y0, r.y1);
     return r;
@@ -76,10 +76,10 @@ void JungleArt::update(const ArtView& view) {
     if (!scanned) scanLinks(*view.map);
     // A step that is not a number moves nothing, like a negative one.
     const float dt = view.dt > 0.0f ? std::min(view.dt, 0.1f) : 0.0f;
-    updateCreatures(view, viewRect(view), dt);
+    updateCreatures(view, viewBox(view), dt);
 }
 
-void JungleArt::updateCreatures(const ArtView& view, const ViewRect& rect, float dt) {
+void JungleArt::updateCreatures(const ArtView& view, const ViewBox& rect, float dt) {
     const TileMap& map = *view.map;
     for (Swinger& s : swingers) {
         if (!s.active) continue;
@@ -135,7 +135,7 @@ void JungleArt::updateCreatures(const ArtView& view, const ViewRect& rect, float
     }
 }
 
-void JungleArt::spawnButterfly(const TileMap& map, const ViewRect& rect) {
+void JungleArt::spawnButterfly(const TileMap& map, const ViewBox& rect) {
     // Butterflies keep to the foliage: a wall cell, or floor right beside one.
     for (int32_t attempt = 0; attempt < 8; ++attempt) {
         const float x = rect.x0 + 40.0f + unit() * (rect.x1 - rect.x0 - 80.0f);
@@ -162,7 +162,7 @@ void JungleArt::spawnButterfly(const TileMap& map, const ViewRect& rect) {
     }
 }
 
-void JungleArt::spawnLeaf(const ViewRect& rect) {
+void JungleArt::spawnLeaf(const ViewBox& rect) {
     for (FallingLeaf& l : leaves) {
         if (l.active) continue;
         l = FallingLeaf{};
@@ -176,7 +176,7 @@ void JungleArt::spawnLeaf(const ViewRect& rect) {
     }
 }
 
-void JungleArt::spawnBirds(const ViewRect& rect) {
+void JungleArt::spawnBirds(const ViewBox& rect) {
     birdTimer = unit() * 7.0f + 6.0f;
     int32_t kind = 2;
     int32_t count = 1;
@@ -213,7 +213,7 @@ void JungleArt::spawnBirds(const ViewRect& rect) {
     }
 }
 
-size_t JungleArt::collectRuns(const TileMap& map, const ViewRect& rect, std::array<LianaRun, kMaxLianaRuns>& runs) {
+size_t JungleArt::collectRuns(const TileMap& map, const ViewBox& rect, std::array<LianaRun, kMaxLianaRuns>& runs) {
     size_t count = 0;
     const int32_t rowFirst = floorToInt((rect.y0 - 60.0f) / 200.0f);
     const int32_t rowLast = floorToInt((rect.y1 - 60.0f) / 200.0f);
@@ -255,7 +255,7 @@ size_t JungleArt::collectRuns(const TileMap& map, const ViewRect& rect, std::arr
     return count;
 }
 
-void JungleArt::spawnSwingers(const TileMap& map, const ViewRect& rect) {
+void JungleArt::spawnSwingers(const TileMap& map, const ViewBox& rect) {
     const auto active = std::count_if(swingers.begin(), swingers.end(), [](const Swinger& s) { return s.active; });
     if (active >= 3) return;
     std::array<LianaRun, kMaxLianaRuns> runs;

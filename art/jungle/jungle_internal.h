@@ -71,7 +71,7 @@ bool inDarkRoom(const ArtView& view, int32_t col, int32_t row);
 // fireflies the art walks over stay bounded even for a view that would span half the world.
 inline constexpr float kMaxViewSpan = 8192.0f;
 
-struct ViewRect {
+struct ViewBox {
     float x0 = 0.0f;
     float y0 = 0.0f;
     float x1 = 0.0f;
@@ -81,7 +81,7 @@ struct ViewRect {
         return x0 - margin < p.x && p.x < x1 + margin && y0 - margin < p.y && p.y < y1 + margin;
     }
 };
-ViewRect viewRect(const ArtView& view);
+ViewBox viewBox(const ArtView& view);
 
 // ---- Creature records (every one starts zeroed; the first field says it is alive) ----
 
@@ -171,10 +171,10 @@ public:
     float trailAt(int32_t col, int32_t row) const;
     // One xorshift32 step; the unit draw (x & 0xffffff) / 2^24 of the new state, in [0, 1).
     float unit();
-    void spawnBirds(const ViewRect& rect);
-    void spawnSwingers(const TileMap& map, const ViewRect& rect);
+    void spawnBirds(const ViewBox& rect);
+    void spawnSwingers(const TileMap& map, const ViewBox& rect);
     // The liana runs in view, at most kMaxLianaRuns; returns how many were written.
-    static size_t collectRuns(const TileMap& map, const ViewRect& rect, std::array<LianaRun, kMaxLianaRuns>& runs);
+    static size_t collectRuns(const TileMap& map, const ViewBox& rect, std::array<LianaRun, kMaxLianaRuns>& runs);
 
     std::array<Swinger, kSwingers> swingers{};
     std::array<Bird, kBirds> birds{};
@@ -194,9 +194,9 @@ public:
     float campY = 0.0f;
 
 private:
-    void updateCreatures(const ArtView& view, const ViewRect& rect, float dt);
-    void spawnButterfly(const TileMap& map, const ViewRect& rect);
-    void spawnLeaf(const ViewRect& rect);
+    void updateCreatures(const ArtView& view, const ViewBox& rect, float dt);
+    void spawnButterfly(const TileMap& map, const ViewBox& rect);
+    void spawnLeaf(const ViewBox& rect);
 };
 
 // ---- The level scan ----

@@ -18,7 +18,7 @@ struct LatticeRange {
     int32_t row0, row1, col0, col1;
 };
 
-LatticeRange lianasInView(const ViewRect& rect) {
+LatticeRange lianasInView(const ViewBox& rect) {
     return {floorToInt((rect.y0 - 160.0f) / 200.0f), floorToInt((rect.y1 + 60.0f) / 200.0f),
             floorToInt(rect.x0 / 190.0f) - 2, floorToInt(rect.x1 / 190.0f) + 1};
 }
@@ -84,7 +84,7 @@ void drawCreeper(const ArtView& view, int32_t col, int32_t row, uint32_t w) {
     }
 }
 
-void drawSunShafts(const ArtView& view, const ViewRect& rect) {
+void drawSunShafts(const ArtView& view, const ViewBox& rect) {
     const TileMap& map = *view.map;
     const float t = view.clock;
     const int32_t c0 = floorToInt((rect.x0 - 100.0f) / 540.0f);
@@ -124,7 +124,7 @@ void drawSunShafts(const ArtView& view, const ViewRect& rect) {
     }
 }
 
-void drawFireflies(const ArtView& view, const ViewRect& rect) {
+void drawFireflies(const ArtView& view, const ViewBox& rect) {
     const TileMap& map = *view.map;
     const float t = view.clock;
     const int32_t c0 = floorToInt(rect.x0 / 80.0f) - 1;
@@ -188,7 +188,7 @@ void drawDragonfly(Vec2 home, uint32_t s, float t) {
 
 void JungleArt::drawOverTiles(const ArtView& view) {
     const TileMap& map = *view.map;
-    const ViewRect rect = viewRect(view);
+    const ViewBox rect = viewBox(view);
     for (const Swinger& s : swingers)
         if (s.active && s.delay <= 0.0f) drawSwinger(view, s, false);
 
@@ -232,7 +232,7 @@ void JungleArt::drawOverTiles(const ArtView& view) {
 
 void JungleArt::drawOverlay(const ArtView& view) {
     const TileMap& map = *view.map;
-    const ViewRect rect = viewRect(view);
+    const ViewBox rect = viewBox(view);
     setBlendMode(BlendMode::Additive);
     drawSunShafts(view, rect);
     drawFireflies(view, rect);

@@ -165,9 +165,14 @@ void JungleArt::drawRoom(const ArtView& view, const Room& room, int32_t roomInde
         if (roomIndex >= 1 && static_cast<size_t>(roomIndex - 1) < view.map->corridors.size())
             drawRuneLanterns(view, view.map->corridors[static_cast<size_t>(roomIndex - 1)]);
         break;
-    case RoomStart:
-        if (hasCamp) drawCampfire(view, Vec2{campX, campY});
+    case RoomStart: {
+        // One camp per level, drawn with the start room it was found in.
+        const int32_t col = floorCell(campX);
+        const int32_t row = floorCell(campY);
+        if (hasCamp && col >= room.x && col < room.x + room.w && row >= room.y && row < room.y + room.h)
+            drawCampfire(view, Vec2{campX, campY});
         break;
+    }
     default:
         break;
     }
