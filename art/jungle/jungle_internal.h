@@ -66,10 +66,11 @@ bool inDarkRoom(const ArtView& view, int32_t col, int32_t row);
 
 // ---- The world rectangle the art works in ----
 
-// The view's world rectangle with each side cut to at most this many units around its centre: a
-// window of any usual shape stays far inside it, and the grids of crowns, lianas, shafts and
-// fireflies the art walks over stay bounded even for a view that would span half the world.
-inline constexpr float kMaxViewSpan = 8192.0f;
+// The view's world rectangle with each side cut to at most this many units around its centre.
+// The view is always about 820 units tall (the zoom follows the window's height), so only its
+// width varies: 4800 units hold three 16:9 screens side by side. The grids of crowns, lianas,
+// shafts and fireflies the art walks over stay bounded for a window of any shape.
+inline constexpr float kMaxViewSpan = 4800.0f;
 
 struct ViewBox {
     float x0 = 0.0f;

@@ -44,3 +44,30 @@ TEST(JungleOverlay, SunFallsOnLitGroundAndFirefliesShineInTheDarkAndTheFoliage) 
         EXPECT_EQ(currentBlendMode(), BlendMode::Normal) << c.name;
     }
 }
+
+TEST(JungleLayers, AViewOfAnySizeOrPlaceDrawsABoundedFiniteFrame) {
+    struct Case {
+        const char* name;
+        Vec2 centre;
+        float halfW, halfH;
+    };
+    const Case cases[] = {
+        {"far away", {3.0e7f, -2.0e7f}, kHalfViewW, kHalfViewH},
+        {"a tiny window's world", {500.0f, 400.0f}, 5.0e5f, 2.8e5f},
+        {"a point", {200.0f, 200.0f}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Scene scene(jungleLevel());
+        scene.lookAt(c.centre, c.halfW, c.halfH);
+        JungleArt art;
+        for (int32_t i = 0; i < 30; ++i) scene.step(art, 0.1f);
+        const Drawn d = record(scene, [&] {
+            art.drawUnderlay(scene.view);
+            art.drawOverTiles(scene.view);
+            art.drawOverlay(scene.view);
+        });
+        // Some screens' worth at most: the art works in at most 4800 units of the view each way.
+        EXPECT_LT(d.vertices.size(), 8000000u) << c.name;
+        for (const Vertex2D& v : d.vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << c.name;
+    }
+}
