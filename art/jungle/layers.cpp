@@ -18,6 +18,16 @@ struct LatticeRange {
     int32_t row0, row1, col0, col1;
 };
 
+struct CellRange {
+    int32_t col0, row0, col1, row1;
+};
+
+// The view's cells clipped to the map; empty when the view misses it.
+CellRange mapCellsInView(const ArtView& view) {
+    return {std::max(view.area.col0, 0), std::max(view.area.row0, 0), std::min(view.area.col1, view.map->width - 1),
+            std::min(view.area.row1, view.map->height - 1)};
+}
+
 LatticeRange lianasInView(const ViewBox& rect) {
     return {floorToInt((rect.y0 - 160.0f) / 200.0f), floorToInt((rect.y1 + 60.0f) / 200.0f),
             floorToInt(rect.x0 / 190.0f) - 2, floorToInt(rect.x1 / 190.0f) + 1};
@@ -212,12 +222,9 @@ void JungleArt::drawOverTiles(const ArtView& view) {
         }
     }
 
-    const int32_t c0 = std::max(view.area.col0, 0);
-    const int32_t c1 = std::min(view.area.col1, map.width - 1);
-    const int32_t r0 = std::max(view.area.row0, 0);
-    const int32_t r1 = std::min(view.area.row1, map.height - 1);
-    for (int32_t row = r0; row <= r1; ++row) {
-        for (int32_t col = c0; col <= c1; ++col) {
+    const CellRange cells = mapCellsInView(view);
+    for (int32_t row = cells.row0; row <= cells.row1; ++row) {
+        for (int32_t col = cells.col0; col <= cells.col1; ++col) {
             if (map.tileAt(col, row) != TileWall) continue;
             const TileKind below = map.tileAt(col, row + 1);
             if (below != TileFloor && below != TilePit && below != TileSlow) continue;
@@ -238,12 +245,9 @@ void JungleArt::drawOverlay(const ArtView& view) {
     drawFireflies(view, rect);
     resetBlendMode();
 
-    const int32_t c0 = std::max(view.area.col0, 0);
-    const int32_t c1 = std::min(view.area.col1, map.width - 1);
-    const int32_t r0 = std::max(view.area.row0, 0);
-    const int32_t r1 = std::min(view.area.row1, map.height - 1);
-    for (int32_t row = r0; row <= r1; ++row) {
-        for (int32_t col = c0; col <= c1; ++col) {
+    const CellRange cells = mapCellsInView(view);
+    for (int32_t row = cells.row0; row <= cells.row1; ++row) {
+        for (int32_t col = cells.col0; col <= cells.col1; ++col) {
             if (map.tileAt(col, row) != TileSlow) continue;
             const uint32_t s = hash3(col, row, static_cast<int32_t>(map.seed ^ 0xD4A6u));
             if (s % 5u == 0u) drawDragonfly(cellCentre(col, row), s, view.clock);
