@@ -1,6 +1,7 @@
 #include "art/theme_art.h"
 
 #include "art/asteroid/asteroid_art.h"
+#include "art/jungle/jungle_art.h"
 #include "art/lab/lab_art.h"
 
 namespace art {
@@ -12,6 +13,8 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeAsteroidArt();
     case 6:
         return makeLabArt();
+    case 4:
+        return makeJungleArt();
     default:
         return nullptr;
     }
