@@ -1,10 +1,13 @@
 #include "art/theme_art.h"
 
+#include "art/carnival/carnival_art.h"
+
 namespace art {
 
 // Each theme with an art class adds its case here and its factory's header above.
 std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
     switch (themeId) {
+    case 8: return makeCarnivalArt();
     default:
         return nullptr;
     }

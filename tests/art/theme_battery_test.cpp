@@ -120,6 +120,7 @@ void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 
 const ThemeCase kThemeCases[] = {
     {"probe", 3, makeProbeArt, 120000},
+    {"carnival", 8, art::makeThemeArt, 250000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----
