@@ -1,13 +1,20 @@
 #include "art/theme_art.h"
 
+#include "art/asteroid/asteroid_art.h"
 #include "art/carnival/carnival_art.h"
+#include "art/lab/lab_art.h"
 
 namespace art {
 
 // Each theme with an art class adds its case here and its factory's header above.
 std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
     switch (themeId) {
-    case 8: return makeCarnivalArt();
+    case 9:
+        return makeAsteroidArt();
+    case 6:
+        return makeLabArt();
+    case 8:
+        return makeCarnivalArt();
     default:
         return nullptr;
     }
