@@ -2,6 +2,7 @@
 
 #include "art/asteroid/asteroid_art.h"
 #include "art/jungle/jungle_art.h"
+#include "art/carnival/carnival_art.h"
 #include "art/lab/lab_art.h"
 
 namespace art {
@@ -15,6 +16,8 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeLabArt();
     case 4:
         return makeJungleArt();
+    case 8:
+        return makeCarnivalArt();
     default:
         return nullptr;
     }

@@ -123,6 +123,7 @@ const ThemeCase kThemeCases[] = {
     {"asteroid", 9, art::makeThemeArt, 150000},
     {"lab", 6, art::makeThemeArt, 150000},
     {"jungle", 4, art::makeThemeArt, 400000},
+    {"carnival", 8, art::makeThemeArt, 250000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----
