@@ -17,8 +17,10 @@ Layout layout() {
     return Layout{static_cast<float>(Platform::windowWidth()), h, uiScaleFor(Platform::windowHeight())};
 }
 
+// Alt+Return belongs to the fullscreen hot key.
 bool confirmPressed(const InputFrame& input) {
-    return input.pressed(key::Return) || input.pressed(key::KeypadEnter) || input.padHit(pad::South);
+    const bool alt = input.down(key::LeftAlt) || input.down(key::RightAlt);
+    return (input.pressed(key::Return) && !alt) || input.pressed(key::KeypadEnter) || input.padHit(pad::South);
 }
 
 bool takeEsc(bool& escLatch) {

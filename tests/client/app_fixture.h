@@ -1,0 +1,41 @@
+#pragma once
+// A ClientApp made without a window: the frame's logic and drawing run into the CPU draw lists,
+// the settings are never saved, the audio stays silent.
+#include <memory>
+
+#include "client/client_app.h"
+#include "render/draw.h"
+
+inline Options playOptions(uint32_t seed = 7) {
+    Options o;
+    o.play = true;
+    o.hasSeed = true;
+    o.seed = seed;
+    return o;
+}
+
+struct TestApp {
+    explicit TestApp(const Options& options) {
+        setRenderBackend(nullptr);
+        settings.persist = false;
+        app = std::make_unique<ClientApp>(options, &settings);
+    }
+    ClientApp& operator*() { return *app; }
+    ClientApp* operator->() { return app.get(); }
+
+    vxm::LocalSession& local() { return static_cast<vxm::LocalSession&>(*app->session); }
+    PlayerState& player() { return *local().world().findPlayer(local().playerId()); }
+    Vec2 position() { return app->session->view().own.movement.position; }
+    // A camera at zoom 1 centred on the player, so the pointer's offset from (640, 360) is its
+    // offset from the player in world units.
+    void centreCamera() {
+        app->worldView.camera.centre = {640.0f, 360.0f};
+        app->worldView.camera.position = position();
+        app->worldView.camera.zoom = 1.0f;
+    }
+    // Points the mouse at an offset from the player in world units.
+    void pointAt(float dx, float dy) { app->input.mouse = {640.0f + dx, 360.0f + dy}; }
+
+    Settings settings;
+    std::unique_ptr<ClientApp> app;
+};

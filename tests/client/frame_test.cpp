@@ -1,0 +1,200 @@
+// The client frame run without a window: logic, input and the draw lists, at made-up frame times.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app_fixture.h"
+#include "game/content.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+InputFrame pressing(int scancode) {
+    InputFrame in;
+    in.press(scancode);
+    return in;
+}
+
+TEST(ClientFrame, FrameTimeIsClampedAndDrivesTheClock) {
+    TestApp app(playOptions());
+    struct Case {
+        float measured;
+        float used;
+    };
+    for (const Case c : {Case{0.0f, 0.0005f}, Case{2.0f, 0.1f}, Case{0.02f, 0.02f}, Case{NAN, 0.0005f}, Case{-1.0f, 0.0005f}}) {
+        const float before = app->clock;
+        app->frameWith(InputFrame{}, c.measured);
+        EXPECT_EQ(app->frameDt, c.used) << c.measured;
+        EXPECT_NEAR(app->clock - before, c.used, 1e-5f);
+        EXPECT_EQ(app->worldView.clock, app->clock);
+    }
+}
+
+TEST(ClientFrame, FastRunsThatManyStepsInOneFrame) {
+    for (const int32_t fast : {1, 8}) {
+        Options o = playOptions();
+        o.fast = fast;
+        TestApp app(o);
+        const uint32_t before = app.local().world().tick;
+        app->frameWith(InputFrame{}, kDt);
+        EXPECT_EQ(app.local().world().tick - before, static_cast<uint32_t>(fast));
+    }
+}
+
+TEST(ClientFrame, EscClosesAnOpenPanelFirstThenPauses) {
+    TestApp app(playOptions());
+    app->frameWith(InputFrame{}, kDt);
+    app->frameWith(pressing(key::I), kDt);
+    EXPECT_TRUE(app->panels.bag);
+    // A local game stands still while a panel is open.
+    const uint32_t tick = app.local().world().tick;
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_EQ(app.local().world().tick, tick);
+
+    app->frameWith(pressing(key::Escape), kDt);
+    EXPECT_FALSE(app->panels.bag);
+    EXPECT_EQ(app->screen, Screen::Playing);
+    app->frameWith(pressing(key::Escape), kDt);
+    EXPECT_EQ(app->screen, Screen::Pause);
+    // The pause screen: Esc resumes.
+    app->frameWith(pressing(key::Escape), kDt);
+    EXPECT_EQ(app->screen, Screen::Playing);
+    // Q in the pause screen leaves for the title with a new demo behind it.
+    app->frameWith(pressing(key::Escape), kDt);
+    app->frameWith(pressing(key::Q), kDt);
+    EXPECT_EQ(app->screen, Screen::Title);
+    EXPECT_FALSE(app->session);
+    EXPECT_TRUE(app->demoSession);
+}
+
+TEST(ClientFrame, ScoreboardOnlyWhileTabIsHeld) {
+    TestApp app(playOptions());
+    InputFrame tab;
+    tab.keysDown.set(key::Tab);
+    app->frameWith(tab, kDt);
+    EXPECT_TRUE(app->hud.scoreboard);
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_FALSE(app->hud.scoreboard);
+
+    Options scores = playOptions();
+    scores.show = "scores";
+    TestApp shown(scores);
+    shown->frameWith(InputFrame{}, kDt);
+    EXPECT_TRUE(shown->hud.scoreboard);
+}
+
+TEST(ClientFrame, HotKeysFlipMuteAndFullscreenOnEveryScreen) {
+    TestApp app(Options{});
+    ASSERT_EQ(app->screen, Screen::Title);
+    app->frameWith(pressing(key::M), kDt);
+    EXPECT_TRUE(app->options.mute);
+    EXPECT_TRUE(app->audio.muted);
+    InputFrame altReturn = pressing(key::Return);
+    altReturn.keysDown.set(key::LeftAlt);
+    const bool before = app.settings.fullscreen;
+    app->frameWith(altReturn, kDt);
+    EXPECT_NE(app.settings.fullscreen, before);
+    // Alt+Return is a hot key, not the title's Return.
+    EXPECT_EQ(app->screen, Screen::Title);
+    app->frameWith(pressing(key::F11), kDt);
+    EXPECT_EQ(app.settings.fullscreen, before);
+}
+
+TEST(ClientFrame, CountedRunEndsOnItsLastFrame) {
+    Options o = playOptions();
+    o.frames = 3;
+    TestApp app(o);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(app->quit) << i;
+        app->frameWith(InputFrame{}, kDt);
+    }
+    EXPECT_TRUE(app->quit);
+    EXPECT_EQ(app->frameCounter, 3);
+}
+
+TEST(ClientFrame, TitleStartsAGameWithReturn) {
+    TestApp app(Options{});
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_EQ(app->screen, Screen::Title);
+    app->frameWith(pressing(key::Return), kDt);
+    EXPECT_EQ(app->screen, Screen::Playing);
+    ASSERT_TRUE(app->session);
+    EXPECT_FALSE(app->demoSession);
+}
+
+TEST(ClientFrame, ShowEventsStartOnTheirFrame) {
+    EXPECT_EQ(showEventIndex("raid"), 0);
+    EXPECT_EQ(showEventIndex("wheel@12"), 5);
+    EXPECT_EQ(showEventIndex("scores"), 6);
+    Options o = playOptions();
+    o.show = "meteor@5";
+    TestApp app(o);
+    for (int i = 0; i < 5; ++i) app->frameWith(InputFrame{}, kDt);
+    EXPECT_TRUE(app.local().world().hazards.empty());
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_FALSE(app.local().world().hazards.empty());
+}
+
+TEST(ClientFrame, AMinuteOfTheTitleDemo) {
+    TestApp app(Options{});
+    for (int i = 0; i < 3600; ++i) {
+        app->frameWith(InputFrame{}, kDt);
+        ASSERT_EQ(app->screen, Screen::Title);
+        ASSERT_TRUE(app->demoSession);
+        ASSERT_LE(app->demoSession->world().level, 2);
+    }
+    EXPECT_GE(app->demoSession->world().tick, 1u);
+    EXPECT_TRUE(app->hud.toasts.empty());  // the demo raises no toast
+}
+
+// Plays the game as a player would: every frame the controls go through the session stepping, and
+// the client follows level changes. The pilot walks at the nearest enemy, the boss first, and
+// fires at it.
+vxm::ControlState scriptedPilot(const vxm::PlayerView& view) {
+    vxm::ControlState c;
+    c.weapon = kWeaponRockets;
+    const Vec2 own = view.own.movement.position;
+    const vxm::ViewEnemy* target = nullptr;
+    float best = 1e18f;
+    for (const vxm::ViewEnemy& e : view.enemies) {
+        float d = squaredDistance(e.position, own);
+        if (e.kind == kBoss) d *= 0.01f;
+        if (d < best) {
+            best = d;
+            target = &e;
+        }
+    }
+    if (!target) return c;
+    const float dx = target->position.x - own.x;
+    const float dy = target->position.y - own.y;
+    c.aim = std::atan2(dy, dx);
+    c.fire = true;
+    c.aimDistance = std::sqrt(dx * dx + dy * dy);
+    if (c.aimDistance > 220.0f) {
+        c.moveX = dx / c.aimDistance;
+        c.moveY = dy / c.aimDistance;
+    }
+    return c;
+}
+
+TEST(ClientFrame, APilotedGamePlaysThroughLevelOneIntoLevelTwo) {
+    Options o = playOptions(21);
+    o.warp = "boss";
+    o.god = true;
+    TestApp app(o);
+    vxm::Session& game = *app->session;
+    bool reachedTwo = false;
+    for (int frame = 0; frame < 60 * 300 && !reachedTwo; ++frame) {
+        app->stepSession(game, kDt, scriptedPilot(game.view()), true);
+        // Offers are answered at once, as the bot does.
+        if (game.view().own.offer[0].powerup < kPowerupCount) game.command(7, 0, 0);
+        reachedTwo = game.level() == 2;
+    }
+    ASSERT_TRUE(reachedTwo);
+    EXPECT_EQ(app->hud.bannerTitle, "LEVEL 2");
+    EXPECT_EQ(app->lastLevelCounter, game.levelCounter());
+    EXPECT_EQ(app->visitedRooms.size(), game.map().rooms.size());
+}
+
+}  // namespace
