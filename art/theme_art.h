@@ -6,15 +6,27 @@
 //
 // The slot order of the operations is part of the interface: every art class overrides a subset
 // and an operation it leaves alone draws nothing.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "game/tilemap.h"
 
 // The per-frame record handed to every operation (the map, the view being drawn, the clock, the
-// visible area and the camera, with the helpers that queue glows and report spark spots).
+// visible area and the camera, with the helpers that queue glows and report spark spots); defined
+// in world/art_view.h, which every art class includes.
 struct ArtView;
 
 namespace art {
+
+// One bounded list of an art object (its creatures, particles, vehicles...) with the most it may
+// ever hold.
+struct ArtPool {
+    const char* name;
+    size_t size;
+    size_t cap;
+};
 
 class ThemeArt {
 public:
@@ -37,6 +49,14 @@ public:
     virtual void drawUnderlay(const ArtView& view) { (void)view; }
     virtual void drawOverTiles(const ArtView& view) { (void)view; }
     virtual void drawOverlay(const ArtView& view) { (void)view; }
+
+    // Appends every bounded list the object keeps, for the tests that soak it; nothing for an
+    // object that keeps none. Comes after the twelve drawing slots so their order stays.
+    virtual void listPools(std::vector<ArtPool>& out) const { (void)out; }
 };
+
+// The art object of a level theme: a new object for the ids that have an art class, none for the
+// others (their levels use the built-in look). The client installs it as its WorldView's factory.
+std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId);
 
 }  // namespace art

@@ -38,6 +38,8 @@ struct PlatformState {
     SDL_Gamepad* gamepad = nullptr;
     bool padHeld[Platform::kPadButtonCount] = {};
     bool padPressed[Platform::kPadButtonCount] = {};
+    int windowlessWidth = 0;
+    int windowlessHeight = 0;
 };
 
 PlatformState g;
@@ -289,15 +291,20 @@ void Platform::openFirstGamepad() {
 }
 
 int Platform::windowWidth() {
-    int w = 0, h = 0;
+    int w = g.windowlessWidth, h = g.windowlessHeight;
     if (g.window) SDL_GetWindowSize(g.window, &w, &h);
     return w;
 }
 
 int Platform::windowHeight() {
-    int w = 0, h = 0;
+    int w = g.windowlessWidth, h = g.windowlessHeight;
     if (g.window) SDL_GetWindowSize(g.window, &w, &h);
     return h;
+}
+
+void Platform::setWindowlessSize(int width, int height) {
+    g.windowlessWidth = width > 0 ? width : 0;
+    g.windowlessHeight = height > 0 ? height : 0;
 }
 
 int Platform::displayRefreshRate() {

@@ -55,8 +55,13 @@ public:
     static bool padPressed(int button);
     static void openFirstGamepad();
 
+    // The window's size in points; while no window is open, the size set with
+    // setWindowlessSize (0 x 0 until then).
     static int windowWidth();
     static int windowHeight();
+    // The size reported while no window is open, so that drawing laid out by the window size
+    // (the world view's camera) runs without one: tests and benchmarks.
+    static void setWindowlessSize(int width, int height);
     static int displayRefreshRate();
     static void setFrameRateCap(int fps);
     static void setFullscreen(bool on);

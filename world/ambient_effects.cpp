@@ -88,11 +88,6 @@ void AmbientEffects::update(float dt, const LevelTheme& theme, const TileMap& le
     }
 }
 
-// The battle around THE TRENCHES and the chase and fire of NEON CITY come with those looks' own
-// drawing; until then their levels keep the record bound and reset like every other.
-void AmbientEffects::updateTrenches(float dt) { (void)dt; }
-void AmbientEffects::updateCity(float dt) { (void)dt; }
-
 void AmbientEffects::updateSparks(float dt, const std::vector<Vec2>& sparkSpots) {
     for (AmbientSpark& s : sparks) {
         s.vel.y += 620.0f * dt;

@@ -120,6 +120,16 @@ struct AmbientEffects {
     // Whether the rectangle overlaps some room grown by one cell and 26 units (strictly).
     bool nearRoom(const Rect& r) const;
 
+    // The backdrop of the built-in looks, before the tiles: THE TRENCHES' battlefield ground in
+    // the void, NEON CITY's city far below. Sets and resets the camera transform itself. Nothing
+    // while unbound or for the other themes.
+    void drawBackdrop(const Camera& camera, float clock) const;
+    // Right after the tile pass, under the figures: the spark showers, THE TRENCHES' craters,
+    // squads and rocket shadows. Draws through the transform the frame has set.
+    void drawGroundLayer(float clock) const;
+    // Late in the frame, over the figures: THE COMPLEX's flickering room, THE TRENCHES' rockets.
+    void drawTopLayer(float clock) const;
+
     // One xorshift32 step; returns the new state.
     uint32_t stepRandom();
     // One step, as a fraction in [0, 1) from the low 24 bits of the new state.

@@ -20,6 +20,29 @@
 namespace art {
 class ThemeArt;
 }
+namespace vxm {
+class Session;
+}
+struct ArtView;
+struct Effects;
+
+// Makes the art object of a theme id, or none for ids without one (those levels use the built-in
+// look). The client installs art::makeThemeArt; the level-art library sits above this one, so the
+// world drawing takes its factory instead of naming it.
+using ThemeArtFactory = std::unique_ptr<art::ThemeArt> (*)(uint8_t themeId);
+
+// What the camera shows: the cells in view widened by one cell on every side, and the world
+// rectangle in view padded by 20 units. The cells may lie partly or wholly outside the map.
+struct VisibleArea {
+    int32_t col0 = 0;
+    int32_t row0 = 0;
+    int32_t col1 = 0;
+    int32_t row1 = 0;
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+};
 
 // A glow waiting for the additive pass.
 struct QueuedGlow {
@@ -51,6 +74,7 @@ struct WorldView {
     uint16_t markedAllyId = kNoMarkedAlly;    // player the class beam would reach
     std::vector<NamePlateFade> namePlateFades;  // rebuilt every frame
     std::unique_ptr<art::ThemeArt> themeArt;    // level art of themes 3-9; none for 0-2
+    ThemeArtFactory artFactory = nullptr;       // none: every level gets the built-in look
     const LevelTheme* artTheme = nullptr;       // what themeArt was made for
     uint32_t artSeed = 0;
     int32_t artLevel = -1;
@@ -72,6 +96,23 @@ struct WorldView {
     ~WorldView();
     WorldView(const WorldView&) = delete;
     WorldView& operator=(const WorldView&) = delete;
+
+    // Moves the camera toward target + lead * 0.16: eased by min(11 dt, 1) of the way, or at once
+    // on the first call, with snap, or when the goal jumped more than 900 units. A non-finite
+    // target leaves the camera alone; a non-finite lead counts as none. Zoom and screen centre
+    // follow the window (zoom = height / 780).
+    void updateCamera(float dt, Vec2 target, Vec2 lead, bool snap);
+    // From the camera and the current window size, at every call.
+    VisibleArea visibleArea() const;
+    // The centre lies strictly inside the visible world rectangle grown by radius.
+    bool isCircleVisible(Vec2 centre, float radius) const;
+    ArtView makeArtView(const TileMap& map, const vxm::PlayerView& playerView, const VisibleArea& area);
+    // The tile pass: every visible cell, the decorations of the visible rooms, the walls, then
+    // the steam puffs of the vents reported meanwhile. Through the art object when an ArtView is
+    // given and the view holds one, else the built-in look of the current theme.
+    void drawTiles(const TileMap& map, const VisibleArea& area, const ArtView* artView);
+    // The prop pass: every present prop in the visible cells with its drop shadow.
+    void drawProps(const TileMap& map, const VisibleArea& area, const ArtView* artView);
 
     // Finds or creates the entity's walk record and advances it for this frame's clock and step.
     // Step size: 13 for players, the kind's radius for enemies and the boss.

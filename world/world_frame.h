@@ -1,0 +1,10 @@
+#pragma once
+// One frame of the world of a session: camera, level art or built-in look, fixtures, figures,
+// lights, effects, plates and the edge vignette, in a fixed order. Reads the session only through
+// its queries and changes nothing in it.
+#include "session/session.h"
+#include "world/world_view.h"
+
+// Draws into the current draw target. Ends with the transform reset to identity, the blend mode
+// Normal and the camera as it was on entry (the frame draws with the shaken camera).
+void drawWorld(WorldView& view, vxm::Session& session);
