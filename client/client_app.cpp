@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "art/theme_art.h"
 #include "platform/platform.h"
 #include "session/text.h"
 
 ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings(s) {
+    worldView.artFactory = art::makeThemeArt;
     // A failed audio device leaves the game silent and nothing else.
     audio.start();
     applySettings();

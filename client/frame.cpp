@@ -10,7 +10,7 @@
 #include "client/interaction.h"
 #include "client/screens/interim_screens.h"
 #include "platform/platform.h"
-#include "world/level_theme.h"
+#include "world/world_frame.h"
 
 namespace {
 
@@ -27,17 +27,6 @@ int32_t showEventFrame(const std::string& show) {
     for (size_t i = at + 1; i < show.size() && show[i] >= '0' && show[i] <= '9'; ++i)
         n = std::min<int64_t>(n * 10 + (show[i] - '0'), INT32_MAX);
     return static_cast<int32_t>(n);
-}
-
-// The world drawn for a session, or the level's background colour while the world frame is not
-// in the tree.
-void drawSessionWorld(WorldView& view, vxm::Session& session) {
-#ifdef VEXMOR_HAS_WORLD_FRAME
-    drawWorld(view, session);
-#else
-    (void)view;
-    clearTarget(levelTheme(session.level()).clearColor);
-#endif
 }
 
 }  // namespace
@@ -235,7 +224,7 @@ ScreenAction ClientApp::drawFrame() {
     switch (screen) {
     case Screen::Playing:
         if (session) {
-            drawSessionWorld(worldView, *session);
+            drawWorld(worldView, *session);
             drawHud(*session, hud, visitedRooms, camera, clock);
             if (anyPanelOpen(panels)) drawPanelNote(panels);
             if (!pendingToast.empty()) {
@@ -247,13 +236,13 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Pause:
     case Screen::Debug:
         if (session) {
-            drawSessionWorld(worldView, *session);
+            drawWorld(worldView, *session);
             drawHud(*session, hud, visitedRooms, camera, clock);
         }
         action = drawPauseScreen(input, escLatch);
         break;
     default:
-        if (demoSession && !gameScreen) drawSessionWorld(worldView, *demoSession);
+        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession);
         if (screen == Screen::Error)
             action = drawErrorScreen(errorTitle, errorText, input, escLatch);
         else

@@ -1,10 +1,10 @@
 #pragma once
 // Seams for libraries that are being written beside the client: the audio engine, the website
-// client with the self-updater, the world frame and the bot autopilot. Each block includes the
-// real header when it is in the tree and otherwise declares the least the client calls, doing
-// nothing, so the client builds and runs meanwhile (silent, without updates, the world unpainted,
-// the demo player standing still). The stand-ins go as their libraries arrive; nothing else in
+// client with the self-updater and the bot autopilot. Each block includes the real header when it
+// is in the tree and otherwise declares the least the client calls, doing nothing, so the client
+// builds and runs meanwhile (silent, without updates, the demo player standing still). The stand-ins go as their libraries arrive; nothing else in
 // the client changes then.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,9 +12,7 @@
 #include "game/input.h"
 #include "game/tilemap.h"
 #include "game/vecmath.h"
-#include "platform/platform.h"
 #include "session/player_view.h"
-#include "world/world_view.h"
 
 #if __has_include("audio/engine/audio_engine.h")
 #include "audio/engine/audio_engine.h"
@@ -81,24 +79,9 @@ namespace vxm {
 struct BotState {};
 inline PlayerInput botInput(BotState&, const TileMap&, const PlayerView& view) {
     PlayerInput input{};
-    input.aim = static_cast<uint16_t>(view.own.aim / kAimUnit);
+    input.aim = static_cast<uint16_t>(static_cast<int32_t>(std::lround(view.own.aim / kAimUnit)) & 0xFFFF);
     input.choice = 255;
     return input;
 }
 }  // namespace vxm
-#endif
-
-#if __has_include("world/world_frame.h")
-#include "world/world_frame.h"
-#define VEXMOR_HAS_WORLD_FRAME 1
-inline void followCamera(WorldView& view, float dt, Vec2 target, Vec2 lead, bool snap) {
-    view.updateCamera(dt, target, lead, snap);
-}
-#else
-inline void followCamera(WorldView& view, float, Vec2 target, Vec2 lead, bool) {
-    const float h = static_cast<float>(Platform::windowHeight());
-    view.camera.zoom = h > 0.0f ? h / 780.0f : 1.0f;
-    view.camera.centre = Vec2{static_cast<float>(Platform::windowWidth()) / 2.0f, h / 2.0f};
-    view.camera.position = Vec2{target.x + lead.x * 0.16f, target.y + lead.y * 0.16f};
-}
 #endif

@@ -84,7 +84,7 @@ void ClientApp::stepSession(vxm::Session& s, float dt, const vxm::ControlState& 
         }
         lookAhead = look;
     }
-    followCamera(worldView, dt, position, lookAhead, cameraSnap);
+    worldView.updateCamera(dt, position, lookAhead, cameraSnap);
     cameraSnap = false;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/client_app.h"
+#include "platform/platform.h"
 #include "render/draw.h"
 
 inline Options playOptions(uint32_t seed = 7) {
@@ -17,6 +18,7 @@ inline Options playOptions(uint32_t seed = 7) {
 struct TestApp {
     explicit TestApp(const Options& options) {
         setRenderBackend(nullptr);
+        Platform::setWindowlessSize(1280, 720);
         settings.persist = false;
         app = std::make_unique<ClientApp>(options, &settings);
     }
