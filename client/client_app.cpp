@@ -5,6 +5,7 @@
 
 #include "art/theme_art.h"
 #include "platform/platform.h"
+#include "website/api.h"
 #include "session/text.h"
 
 ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings(s) {
@@ -27,10 +28,8 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
         startSinglePlayer();
     } else {
         startTitleDemo();
-#ifdef VEXMOR_HAS_UPDATE
         if (options.frames == 0 && options.show.empty())
             startupReleaseCheck = std::make_unique<HttpCall>(latestReleaseRequest(baseUrl));
-#endif
     }
     audio.setMusicMode(kMusicLevel);
 

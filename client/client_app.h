@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/engine/audio_engine.h"
 #include "client/hud/hud_state.h"
 #include "client/input/input_frame.h"
 #include "client/options.h"
@@ -19,6 +20,7 @@
 #include "session/local_session.h"
 #include "session/session.h"
 #include "world/effects.h"
+#include "website/http_call.h"
 #include "world/world_view.h"
 
 // Sound effects the interface plays by number.
@@ -109,9 +111,7 @@ public:
     std::string nameField;
     std::string baseUrl;
     bool joinedViaOnline = false;
-#ifdef VEXMOR_HAS_UPDATE
-    std::unique_ptr<HttpCall> startupReleaseCheck;
-#endif
+    std::unique_ptr<HttpCall> startupReleaseCheck;  // the release check started with the title
     bool updateFromOnline = false;
     bool restartRequested = false;
     int32_t chosenRole = 0;

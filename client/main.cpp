@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/wav.h"
 #include "client/client_app.h"
 #include "client/options.h"
-#include "client/seams.h"
 #include "client/settings.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/renderer.h"
+#include "update/install.h"
+#include "update/process.h"
+#include "website/api.h"
+#include "website/background_jobs.h"
 
 int main(int argc, char** argv) {
     // What a previous update left behind goes before anything else reads the game folder.

@@ -1,11 +1,20 @@
 #pragma once
 // A ClientApp made without a window: the frame's logic and drawing run into the CPU draw lists,
-// the settings are never saved, the audio stays silent.
+// the settings are never saved, the audio engine stays unstarted (it still keeps the wanted music
+// and volumes).
+#include <cstdlib>
 #include <memory>
 
 #include "client/client_app.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+
+// The release check that a title screen starts goes to a closed local port, never out.
+inline Options quietOptions() {
+    Options o;
+    o.api = "http://127.0.0.1:9";
+    return o;
+}
 
 inline Options playOptions(uint32_t seed = 7) {
     Options o;
@@ -17,6 +26,9 @@ inline Options playOptions(uint32_t seed = 7) {
 
 struct TestApp {
     explicit TestApp(const Options& options) {
+        // No sound: a driver that does not exist leaves the engine unstarted, as on a machine
+        // without an audio device, and spares every test the synthesis of all the effects.
+        setenv("SDL_AUDIO_DRIVER", "vexmor-silent", 1);
         setRenderBackend(nullptr);
         Platform::setWindowlessSize(1280, 720);
         settings.persist = false;

@@ -85,7 +85,7 @@ TEST(ClientFrame, ScoreboardOnlyWhileTabIsHeld) {
 }
 
 TEST(ClientFrame, HotKeysFlipMuteAndFullscreenOnEveryScreen) {
-    TestApp app(Options{});
+    TestApp app(quietOptions());
     ASSERT_EQ(app->screen, Screen::Title);
     app->frameWith(pressing(key::M), kDt);
     EXPECT_TRUE(app->options.mute);
@@ -114,7 +114,7 @@ TEST(ClientFrame, CountedRunEndsOnItsLastFrame) {
 }
 
 TEST(ClientFrame, TitleStartsAGameWithReturn) {
-    TestApp app(Options{});
+    TestApp app(quietOptions());
     app->frameWith(InputFrame{}, kDt);
     EXPECT_EQ(app->screen, Screen::Title);
     app->frameWith(pressing(key::Return), kDt);
@@ -137,7 +137,7 @@ TEST(ClientFrame, ShowEventsStartOnTheirFrame) {
 }
 
 TEST(ClientFrame, AMinuteOfTheTitleDemo) {
-    TestApp app(Options{});
+    TestApp app(quietOptions());
     for (int i = 0; i < 3600; ++i) {
         app->frameWith(InputFrame{}, kDt);
         ASSERT_EQ(app->screen, Screen::Title);

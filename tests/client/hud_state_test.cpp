@@ -8,10 +8,10 @@ namespace {
 
 TEST(HudState, ASeventhToastDropsTheOldestAndKeepsTheOrder) {
     HudState hud;
-    for (int i = 0; i < 7; ++i) hud.pushToast("t" + std::to_string(i), 0xffffffff, 2.0f);
+    for (int i = 0; i < 7; ++i) hud.pushToast(std::string(1, static_cast<char>('0' + i)), 0xffffffff, 2.0f);
     ASSERT_EQ(hud.toasts.size(), 6u);
-    EXPECT_EQ(hud.toasts.front().text, "t1");
-    EXPECT_EQ(hud.toasts.back().text, "t6");
+    EXPECT_EQ(hud.toasts.front().text, "1");
+    EXPECT_EQ(hud.toasts.back().text, "6");
     EXPECT_EQ(hud.toasts.back().totalSeconds, 2.0f);
 }
 

@@ -68,13 +68,13 @@ TEST_F(ClientRun, ACountedSinglePlayerRunSavesItsLastFrame) {
 }
 
 TEST_F(ClientRun, TheTitleDemoRunsAndTheProgramEnds) {
-    EXPECT_EQ(run("--frames 120 --mute"), 0);
+    EXPECT_EQ(run("--frames 120 --mute"), 0);  // a counted run starts no release check
 }
 
 TEST_F(ClientRun, ANormalRunSavesTheNameAndRoleAtExit) {
     // The window is closed from outside after a few frames: SIGTERM asks SDL to quit.
     const std::string command = "APPDATA=" + folder.string() + " timeout --preserve-status -s TERM 8 " + VEXMOR_PROGRAM +
-                                " --name '  Sam ' --class healer --windowed >/dev/null 2>&1";
+                                " --api http://127.0.0.1:9 --name '  Sam ' --class healer --windowed >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -82,7 +82,7 @@ TEST_F(SessionStepping, LightsOutShowsOncePerLevel) {
 }
 
 TEST_F(SessionStepping, TheTitleDemoMarksRoomsAndMovesTheCameraButNeverTalks) {
-    TestApp title(Options{});
+    TestApp title(quietOptions());
     ASSERT_TRUE(title->demoSession);
     vxm::LocalSession& demo = *title->demoSession;
     PlayerState& p = *demo.world().findPlayer(demo.playerId());

@@ -1,0 +1,318 @@
+#include "update/install.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "update_fixture.h"
+
+namespace fs = std::filesystem;
+using update_test::listing;
+using update_test::makeArchive;
+using update_test::readFile;
+using update_test::TempFolder;
+using update_test::writeFile;
+
+namespace {
+
+// A game folder holding an installed version, and a place to build releases.
+class GameFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(game() / "vexmor", "old game");
+        writeFile(game() / "vexmor-server", "old server");
+        writeFile(game() / "README.md", "old readme");
+        writeFile(game() / "settings.ini", "name=Ann");
+        writeFile(game() / "data" / "level.bin", "level");
+    }
+
+    fs::path game() const { return root_ / "game"; }
+    fs::path staging() const { return root_ / "staging"; }
+
+    // A release archive of the named entries of the staging folder.
+    fs::path archive(const std::vector<std::string>& entries) {
+        return makeArchive(staging(), entries, root_ / ("release-" + std::to_string(++archives_) + ".tar.gz"));
+    }
+
+    std::vector<std::string> manifestLines() const {
+        std::vector<std::string> lines;
+        std::istringstream text(readFile(update::manifestPath(game())));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    }
+
+    TempFolder root_;
+    int archives_ = 0;
+};
+
+}  // namespace
+
+TEST_F(GameFolder, InstallsANewVersionAndTheNextStartClearsWhatWasSetAside) {
+    writeFile(staging() / "game-0.5.0" / "vexmor", "new game");
+    writeFile(staging() / "game-0.5.0" / "vexmor-server", "new server");
+    writeFile(staging() / "game-0.5.0" / "libnew.so", "new library");
+    writeFile(staging() / "game-0.5.0" / "extras" / "ignored.txt", "not installed");
+    std::string error;
+    ASSERT_TRUE(update::installDownload(game(), archive({"game-0.5.0"}), error)) << error;
+    EXPECT_EQ(error, "");
+
+    const std::map<std::string, std::string> installed = {
+        {"vexmor", "file new game"},          {"vexmor.old", "file old game"},
+        {"vexmor-server", "file new server"}, {"vexmor-server.old", "file old server"},
+        {"libnew.so", "file new library"},    {"README.md", "file old readme"},
+        {"settings.ini", "file name=Ann"},    {"data", "folder"},
+        {"data/level.bin", "file level"},
+    };
+    std::map<std::string, std::string> seen = listing(game());
+    const std::vector<std::string> lines = manifestLines();
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+              (std::set<std::string>{"vexmor", "vexmor-server", "libnew.so"}));
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(readFile(update::manifestPath(game())).back(), '\n');
+    seen.erase(".vex-mor-update-old");
+    EXPECT_EQ(seen, installed);
+
+    update::cleanUpAfterUpdate(game());
+    std::map<std::string, std::string> clean = installed;
+    clean.erase("vexmor.old");
+    clean.erase("vexmor-server.old");
+    EXPECT_EQ(listing(game()), clean);
+}
+
+TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* error;
+    };
+    const fs::path s = staging();
+    const Case cases[] = {
+        {"not an archive", [&] { writeFile(s / "junk.tar.gz", "junk"); return s / "junk.tar.gz"; },
+         "Could not unpack the download"},
+        {"two folders",
+         [&] {
+             writeFile(s / "a" / "vexmor", "a");
+             writeFile(s / "b" / "vexmor", "b");
+             return archive({"a", "b"});
+         },
+         "Could not unpack the download"},
+        {"files without a folder", [&] { writeFile(s / "vexmor", "x"); return archive({"vexmor"}); },
+         "Could not unpack the download"},
+        {"a link as the folder",
+         [&] {
+             fs::create_directory_symlink("/tmp", s / "link");
+             return archive({"link"});
+         },
+         "Could not unpack the download"},
+        {"no game", [&] { writeFile(s / "g" / "readme", "x"); return archive({"g"}); }, "The download holds no game"},
+        {"game is a folder", [&] { writeFile(s / "g" / "vexmor" / "x", "x"); return archive({"g"}); },
+         "The download holds no game"},
+        {"game is a link",
+         [&] {
+             writeFile(s / "g" / "readme", "x");
+             fs::create_symlink("/bin/sh", s / "g" / "vexmor");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"a link deeper down",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             fs::create_directories(s / "g" / "sub");
+             fs::create_symlink("/etc/passwd", s / "g" / "sub" / "passwd");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"a hard link",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             fs::create_hard_link(s / "g" / "vexmor", s / "g" / "copy");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"the manifest's name",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             writeFile(s / "g" / ".vex-mor-update-old", "../../etc/passwd\n");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"a set-aside name",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             writeFile(s / "g" / "vexmor.old", "x");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"the probe's name",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             writeFile(s / "g" / ".vex-mor-write-test", "x");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"a line feed in a name",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             writeFile(s / "g" / "two\nlines", "x");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+    };
+    const std::map<std::string, std::string> before = listing(game());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(staging());
+        fs::create_directories(staging());
+        std::string error;
+        EXPECT_FALSE(update::installDownload(game(), c.make(), error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(listing(game()), before);
+    }
+}
+
+TEST_F(GameFolder, AFolderThatCannotBeChangedIsNamed) {
+    std::string error;
+    const fs::path missing = root_.path() / "nowhere";
+    EXPECT_FALSE(update::installDownload(missing, root_ / "x.tar.gz", error));
+    EXPECT_EQ(error, "The game can't change " + missing.string() + ", so it can't update itself there");
+    EXPECT_FALSE(update::checkGameFolderWritable(missing, error));
+    EXPECT_EQ(error, "The game can't change " + missing.string() + ", so it can't update itself there.");
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(GameFolder, TheWriteProbeLeavesNothingBehindAndFollowsNoLink) {
+    const std::map<std::string, std::string> before = listing(game());
+    std::string error;
+    EXPECT_TRUE(update::checkGameFolderWritable(game(), error));
+    EXPECT_EQ(listing(game()), before);
+
+    writeFile(root_ / "victim", "keep");
+    fs::create_symlink(root_ / "victim", game() / ".vex-mor-write-test");
+    EXPECT_TRUE(update::checkGameFolderWritable(game(), error));
+    EXPECT_EQ(listing(game()), before);
+    EXPECT_EQ(readFile(root_ / "victim"), "keep");
+}
+
+// Five new files, the third of which fails to move: everything goes back as it was.
+TEST_F(GameFolder, AFailedMoveRollsEverythingBack) {
+    const std::vector<std::string> names = {"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"};
+    for (const std::string n : {"a.dat", "c.dat", "d.dat"}) writeFile(game() / n, "old " + n);
+    for (const std::string& n : names) writeFile(staging() / "new" / n, "new " + n);
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        update::FileMover move;
+    };
+    const Case cases[] = {
+        // A folder in the way of the old file's set-aside name cannot be replaced by a file.
+        {"setting the old file aside", [&] { writeFile(game() / "c.dat.old" / "keep", "x"); }, update::renameFile},
+        {"moving the new file in", [] {},
+         [&](const fs::path& from, const fs::path& to) {
+             if (from == staging() / "new" / "c.dat") return std::make_error_code(std::errc::permission_denied);
+             return update::renameFile(from, to);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const std::map<std::string, std::string> before = listing(game());
+        std::string error;
+        EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, c.move));
+        EXPECT_EQ(error.rfind("Could not put the new version in place (c.dat: ", 0), 0u) << error;
+        EXPECT_EQ(error.back(), ')');
+        EXPECT_GT(error.size(), std::string("Could not put the new version in place (c.dat: )").size());
+        EXPECT_EQ(listing(game()), before);
+        fs::remove_all(game() / "c.dat.old");
+        for (const std::string& n : names) {
+            if (!fs::exists(staging() / "new" / n)) writeFile(staging() / "new" / n, "new " + n);
+        }
+    }
+}
+
+TEST_F(GameFolder, AFailedRollbackKeepsTheManifestForTheNextStart) {
+    for (const std::string n : {"a.dat", "b.dat", "c.dat"}) {
+        writeFile(game() / n, "old " + n);
+        writeFile(staging() / "new" / n, "new " + n);
+    }
+    const std::map<std::string, std::string> before = listing(game());
+    // The third file fails to move in, and then the first old file fails to move back.
+    const update::FileMover move = [&](const fs::path& from, const fs::path& to) {
+        if (from == staging() / "new" / "c.dat" || from == game() / "a.dat.old") {
+            return std::make_error_code(std::errc::io_error);
+        }
+        return update::renameFile(from, to);
+    };
+    std::string error;
+    EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, move));
+    EXPECT_TRUE(fs::exists(update::manifestPath(game())));
+    EXPECT_FALSE(fs::exists(game() / "a.dat"));  // left free for the clean-up
+    EXPECT_TRUE(fs::exists(game() / "a.dat.old"));
+
+    update::cleanUpAfterUpdate(game());
+    EXPECT_EQ(listing(game()), before);
+}
+
+TEST_F(GameFolder, TheCleanUpAtStart) {
+    struct Case {
+        const char* name;
+        const char* manifest;  // nullptr: none
+        std::map<std::string, std::string> files;
+        std::map<std::string, std::string> after;
+    };
+    const Case cases[] = {
+        {"an interrupted installation is put back",
+         "vexmor\n",
+         {{"vexmor.old", "old"}},
+         {{"vexmor", "file old"}}},
+        {"lines that are not bare names are ignored",
+         "sub/x.dll\n..\n.\n/tmp/vexmor\n\n",
+         {{"sub/x.dll", "new"}, {"sub/x.dll.old", "old"}, {"vexmor", "new"}, {"vexmor.old", "old"}},
+         {{"sub", "folder"}, {"sub/x.dll", "file new"}, {"sub/x.dll.old", "file old"}, {"vexmor", "file new"},
+          {"vexmor.old", "file old"}}},
+        {"without a manifest the game's own files are cleared",
+         nullptr,
+         {{"vexmor", "n"}, {"vexmor.old", "o"}, {"vexmor-server.old", "o"}, {"README.md", "n"}, {"README.md.old", "o"},
+          {"other.old", "o"}},
+         {{"vexmor", "file n"}, {"vexmor-server", "file o"}, {"README.md", "file n"}, {"other.old", "file o"}}},
+        {"a leftover unpack folder goes",
+         "",
+         {{".vex-mor-update/g/vexmor", "x"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(game());
+        fs::create_directories(game());
+        if (c.manifest != nullptr) writeFile(update::manifestPath(game()), c.manifest);
+        for (const auto& [name, content] : c.files) writeFile(game() / name, content);
+        update::cleanUpAfterUpdate(game());
+        EXPECT_EQ(listing(game()), c.after);
+    }
+
+    // A set-aside file that cannot be removed keeps the manifest for another try.
+    fs::remove_all(game());
+    writeFile(update::manifestPath(game()), "vexmor\n");
+    writeFile(game() / "vexmor", "new");
+    writeFile(game() / "vexmor.old" / "busy", "x");
+    update::cleanUpAfterUpdate(game());
+    EXPECT_TRUE(fs::exists(update::manifestPath(game())));
+}
+
+TEST(FindUnpackedFolder, OnlyASingleRealFolder) {
+    const TempFolder root;
+    EXPECT_EQ(update::findUnpackedFolder(root / "missing"), fs::path());
+    EXPECT_EQ(update::findUnpackedFolder(root.path()), fs::path());
+    fs::create_directories(root / "game");
+    EXPECT_EQ(update::findUnpackedFolder(root.path()), root / "game");
+    writeFile(root / "stray", "x");
+    EXPECT_EQ(update::findUnpackedFolder(root.path()), fs::path());
+    EXPECT_EQ(update::oldFilePath("/g/vexmor"), fs::path("/g/vexmor.old"));
+}

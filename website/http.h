@@ -1,0 +1,58 @@
+#pragma once
+// The client's only HTTP code: a blocking JSON request to the game's website and a blocking
+// download of a release file. Both run on background jobs, never on the main thread, and report
+// every failure as an English sentence for the player (no closing full stop: callers put it in
+// parentheses or add one). Nothing throws.
+//
+// Every call opens its own connection and closes it before it returns: no reuse, no cookies, no
+// cache. Certificates are always checked against the system's store; redirects are followed a few
+// hops and only to https. Only addresses that isSecureOrLocalAddress accepts are contacted.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;   // UTF-8, the full address
+    std::string body;  // sent byte for byte; empty: no body
+    std::string token;  // website session token; empty: no Authorization header
+    int timeoutSeconds = 10;
+};
+
+// Longest answer body a JSON request accepts: exactly this many bytes pass, one more fails.
+constexpr size_t kMaxAnswerBytes = 1048576;
+
+struct HttpResult {
+    // Status of a completely read answer; 0 when none was read (nothing reached, a failure while
+    // reading, an answer too long or too slow).
+    int status = 0;
+    std::string body;   // at most kMaxAnswerBytes; empty whenever status is 0
+    std::string error;  // the failure sentence; empty on success
+};
+
+struct DownloadRequest {
+    std::string url;
+    std::filesystem::path path;  // the file to write; created or truncated, never through a link
+    int64_t expectedSize = 0;    // the download may not grow beyond this many bytes
+    std::atomic<int64_t>* progress = nullptr;  // receives the bytes written so far, if given
+    const std::atomic<bool>* cancel = nullptr;  // asks the download to stop, if given
+};
+
+// Sends "Accept: application/json", "Content-Type: application/json" with a body, and
+// "Authorization: Bearer <token>" with a token. The wait for the first piece of the answer is
+// bounded by the time-out per network wait; after that, a piece that arrives past the time-out
+// ends the request with "The website took too long to answer".
+HttpResult httpJsonRequest(const HttpRequest& request);
+
+// Streams the answer of a GET into request.path piece by piece. Empty on success (also when fewer
+// bytes than expected arrived: the caller compares the size), else the failure sentence.
+std::string httpDownload(const DownloadRequest& request);
+
+// A token goes into a header line only when it is not empty and holds no carriage return, line
+// feed or blank, so no answer from anywhere can add header lines of its own.
+bool isUsableToken(const std::string& token);
+
+// The certificates in this PEM file become the only ones trusted; an empty path restores the
+// system's store. Tests use it to trust their own local server; the game never calls it.
+void setTrustedCertificateFile(const std::string& pemPath);

@@ -1,0 +1,398 @@
+// The HTTPS client over libcurl. One easy handle per call; curl's own callbacks carry the pieces of
+// the answer, and every limit (size cap, deadline, cancel, the program stopping) is enforced in
+// them by refusing the piece, which makes curl end the transfer at once.
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "session/protocol.h"
+#include "website/background_jobs.h"
+#include "website/http.h"
+#include "website/web_address.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kMaxRedirects = 5;
+constexpr long kDownloadTimeoutMs = 30'000;
+
+std::mutex trustMutex;
+std::string trustedFile;
+
+std::string trustedCertificateFile() {
+    std::lock_guard<std::mutex> lock(trustMutex);
+    return trustedFile;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string transportSentence(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return "The connection timed out";
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return "The server's name could not be found";
+        case CURLE_COULDNT_CONNECT: return "Could not connect to the server";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE: return "The connection was reset";
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR: return "The server's certificate was not accepted";
+        case CURLE_URL_MALFORMAT: return "Bad address";
+        default: return "Network error " + std::to_string(static_cast<int>(code));
+    }
+}
+
+// Empty when the address may be contacted, else the sentence; runs before any network activity.
+std::string addressProblem(const std::string& url) {
+    if (url.empty()) return "Bad address";
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return "Bad address";
+    char* scheme = nullptr;
+    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
+    if (rc == CURLUE_OK) rc = curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
+    const std::string schemeText = (rc == CURLUE_OK && scheme != nullptr) ? scheme : "";
+    curl_free(scheme);
+    curl_url_cleanup(parsed);
+    if (schemeText != "http" && schemeText != "https") return "Bad address";
+    if (!isSecureOrLocalAddress(url)) return "Only https addresses are allowed";
+    return {};
+}
+
+// Why a callback refused a piece; curl then reports a write or abort error, which this replaces.
+enum class Stop { None, Cancelled, Idle, TooSlow, TooLong, BadStatus, TooLarge, WriteFailed };
+
+// The wait for the network once connected: a transfer in which no byte moves either way for the
+// whole time-out has timed out. Connecting (name, connection, handshake) has the same bound.
+class IdleWatch {
+public:
+    explicit IdleWatch(long timeoutMs) : limit_(std::chrono::milliseconds(timeoutMs)), last_(Clock::now()) {}
+
+    // True once nothing has moved for the whole time-out.
+    bool expired(curl_off_t received, curl_off_t sent) {
+        const Clock::time_point now = Clock::now();
+        if (received != received_ || sent != sent_) {
+            received_ = received;
+            sent_ = sent;
+            last_ = now;
+            return false;
+        }
+        return now - last_ > limit_;
+    }
+
+private:
+    Clock::duration limit_;
+    Clock::time_point last_;
+    curl_off_t received_ = 0;
+    curl_off_t sent_ = 0;
+};
+
+struct Transfer {
+    CURL* curl = nullptr;
+    curl_slist* headers = nullptr;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        curl_slist_free_all(headers);
+        if (curl != nullptr) curl_easy_cleanup(curl);
+    }
+
+    using KeepPiece = size_t (*)(char*, size_t, size_t, void*);
+    using Watch = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    // Runs the transfer: `keep` takes each piece of the answer, `watch` is called often while the
+    // transfer waits, so a cancel is seen even when nothing arrives.
+    CURLcode perform(KeepPiece keep, Watch watch, void* sink) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watch);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        return curl_easy_perform(curl);
+    }
+};
+
+// Sets up one request on a fresh handle. The body is referenced, not copied: it must outlive the
+// transfer. False with the sentence when the address is refused or curl cannot be set up.
+bool openTransfer(Transfer& t, const std::string& url, const std::string& method,
+                  const std::vector<std::string>& headerLines, const std::string& body, long timeoutMs,
+                  std::string& error) {
+    error = addressProblem(url);
+    if (!error.empty()) return false;
+    initCurlOnce();
+    t.curl = curl_easy_init();
+    if (t.curl == nullptr) {
+        error = "Network error " + std::to_string(static_cast<int>(CURLE_FAILED_INIT));
+        return false;
+    }
+    for (const std::string& line : headerLines) {
+        curl_slist* grown = curl_slist_append(t.headers, line.c_str());
+        if (grown == nullptr) {
+            error = "Network error " + std::to_string(static_cast<int>(CURLE_OUT_OF_MEMORY));
+            return false;
+        }
+        t.headers = grown;
+    }
+
+    static const std::string userAgent = "vex-mor/" + std::string(vxm::kGameVersion);
+    CURL* c = t.curl;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect may not downgrade to clear text, not even from an address on this computer.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // runs on background threads
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string trusted = trustedCertificateFile();
+    if (!trusted.empty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, trusted.c_str());  // curl copies the text
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+    // Name resolution, connection and handshake share one bound; a stalled send or receive is
+    // caught by the transfer's IdleWatch.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
+
+    if (method == "GET" && body.empty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (method == "POST") {
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+        } else {
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    }
+    return true;
+}
+
+// ---- JSON requests ---------------------------------------------------------------------------
+
+struct AnswerSink {
+    std::string body;
+    Clock::time_point deadline;
+    IdleWatch idle;
+    Stop stop = Stop::None;
+};
+
+size_t keepAnswerPiece(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<AnswerSink*>(user);
+    const size_t bytes = size * count;
+    if (bytes == 0) return 0;
+    if (backgroundJobsStopping()) {
+        sink->stop = Stop::Cancelled;
+        return 0;
+    }
+    // Checked per piece, so an answer that keeps trickling in cannot hold the call forever.
+    if (Clock::now() > sink->deadline) {
+        sink->stop = Stop::TooSlow;
+        return 0;
+    }
+    if (bytes > kMaxAnswerBytes - sink->body.size()) {
+        sink->stop = Stop::TooLong;
+        return 0;
+    }
+    sink->body.append(data, bytes);
+    return bytes;
+}
+
+int watchAnswer(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* sink = static_cast<AnswerSink*>(user);
+    if (backgroundJobsStopping()) {
+        sink->stop = Stop::Cancelled;
+        return 1;
+    }
+    if (sink->idle.expired(received, sent)) {
+        sink->stop = Stop::Idle;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Downloads -------------------------------------------------------------------------------
+
+struct DownloadSink {
+    explicit DownloadSink(long timeoutMs) : idle(timeoutMs) {}
+
+    CURL* curl = nullptr;
+    IdleWatch idle;
+    const DownloadRequest* request = nullptr;
+    int fd = -1;
+    bool statusChecked = false;
+    long status = 0;
+    int64_t total = 0;
+    Stop stop = Stop::None;
+
+    bool cancelled() const {
+        return backgroundJobsStopping() || (request->cancel != nullptr && request->cancel->load());
+    }
+
+    // Creates or truncates the file; never follows a link planted at its name.
+    bool open() {
+        if (fd >= 0) return true;
+        fd = ::open(request->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        return fd >= 0;
+    }
+
+    bool write(const char* data, size_t bytes) {
+        while (bytes > 0) {
+            const ssize_t n = ::write(fd, data, bytes);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            bytes -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+};
+
+size_t keepDownloadPiece(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<DownloadSink*>(user);
+    const size_t bytes = size * count;
+    if (bytes == 0) return 0;
+    if (!sink->statusChecked) {
+        curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &sink->status);
+        sink->statusChecked = true;
+        if (sink->status != 200) {
+            sink->stop = Stop::BadStatus;
+            return 0;
+        }
+    }
+    if (sink->cancelled()) {
+        sink->stop = Stop::Cancelled;
+        return 0;
+    }
+    if (!sink->open()) {
+        sink->stop = Stop::WriteFailed;
+        return 0;
+    }
+    if (static_cast<int64_t>(bytes) > sink->request->expectedSize - sink->total) {
+        sink->stop = Stop::TooLarge;  // nothing of the crossing piece is written
+        return 0;
+    }
+    sink->total += static_cast<int64_t>(bytes);
+    if (!sink->write(data, bytes)) {
+        sink->stop = Stop::WriteFailed;
+        return 0;
+    }
+    if (sink->request->progress != nullptr) sink->request->progress->store(sink->total);
+    return bytes;
+}
+
+int watchDownload(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* sink = static_cast<DownloadSink*>(user);
+    if (sink->cancelled()) {
+        sink->stop = Stop::Cancelled;
+        return 1;
+    }
+    if (sink->idle.expired(received, sent)) {
+        sink->stop = Stop::Idle;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool isUsableToken(const std::string& token) {
+    return !token.empty() && token.find_first_of("\r\n ") == std::string::npos;
+}
+
+void setTrustedCertificateFile(const std::string& pemPath) {
+    std::lock_guard<std::mutex> lock(trustMutex);
+    trustedFile = pemPath;
+}
+
+HttpResult httpJsonRequest(const HttpRequest& request) {
+    HttpResult result;
+    if (!request.token.empty() && !isUsableToken(request.token)) {
+        result.error = "The sign-in token isn't usable";
+        return result;
+    }
+    std::vector<std::string> headers = {"Accept: application/json", "Expect:"};
+    // An empty value keeps curl from announcing a form body of its own on a POST without body.
+    headers.push_back(request.body.empty() ? "Content-Type:" : "Content-Type: application/json");
+    if (!request.token.empty()) headers.push_back("Authorization: Bearer " + request.token);
+
+    const int seconds = request.timeoutSeconds < 1 ? 1 : request.timeoutSeconds;
+    AnswerSink sink{std::string(), Clock::now() + std::chrono::seconds(seconds), IdleWatch(seconds * 1000L)};
+
+    Transfer t;
+    if (!openTransfer(t, request.url, request.method, headers, request.body, seconds * 1000L, result.error)) {
+        return result;
+    }
+    const CURLcode rc = t.perform(keepAnswerPiece, watchAnswer, &sink);
+    switch (sink.stop) {
+        case Stop::Cancelled: result.error = "Cancelled"; return result;
+        case Stop::Idle: result.error = transportSentence(CURLE_OPERATION_TIMEDOUT); return result;
+        case Stop::TooSlow: result.error = "The website took too long to answer"; return result;
+        case Stop::TooLong: result.error = "The answer was too long"; return result;
+        default: break;
+    }
+    if (rc != CURLE_OK) {
+        result.error = transportSentence(rc);
+        return result;
+    }
+    long status = 0;
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+    result.status = static_cast<int>(status);
+    result.body = std::move(sink.body);
+    return result;
+}
+
+std::string httpDownload(const DownloadRequest& request) {
+    const std::vector<std::string> headers = {"Expect:"};
+    const std::string noBody;
+    std::string error;
+    Transfer t;
+    if (!openTransfer(t, request.url, "GET", headers, noBody, kDownloadTimeoutMs, error)) return error;
+
+    DownloadSink sink(kDownloadTimeoutMs);
+    sink.curl = t.curl;
+    sink.request = &request;
+    const CURLcode rc = t.perform(keepDownloadPiece, watchDownload, &sink);
+    switch (sink.stop) {
+        case Stop::Cancelled: error = "Cancelled"; break;
+        case Stop::Idle: error = transportSentence(CURLE_OPERATION_TIMEDOUT); break;
+        case Stop::BadStatus: error = "The website answered " + std::to_string(sink.status); break;
+        case Stop::TooLarge: error = "The download is larger than it should be"; break;
+        case Stop::WriteFailed: error = "Could not keep the download"; break;
+        default:
+            if (rc != CURLE_OK) {
+                error = transportSentence(rc);
+                break;
+            }
+            long status = 0;
+            curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+            if (status != 200) {
+                error = "The website answered " + std::to_string(status);
+            } else if (!sink.open()) {
+                error = "Could not keep the download";  // an empty answer still leaves an empty file
+            }
+            break;
+    }
+    // A partly written file stays: the update job removes its whole folder.
+    if (sink.fd >= 0 && ::close(sink.fd) != 0 && error.empty()) error = "Could not keep the download";
+    return error;
+}
