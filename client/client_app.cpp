@@ -2,6 +2,7 @@
 #include "client/client_app.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "art/theme_art.h"
 #include "platform/platform.h"
@@ -57,6 +58,12 @@ ClientApp::~ClientApp() {
     // The members go in reverse order of declaration: the title demo, then the game (an online one
     // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
     // last the audio.
+}
+
+std::string formatMegabytes(int64_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1000000.0);
+    return text;
 }
 
 void ClientApp::showError(const std::string& title, const std::string& text, bool retry) {

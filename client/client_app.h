@@ -40,6 +40,9 @@ struct PanelFlags {
 // Character, bag or shop is open.
 bool anyPanelOpen(const PanelFlags& panels);
 
+// A byte count in megabytes with one decimal: 7300000 -> "7.3".
+std::string formatMegabytes(int64_t bytes);
+
 // Which environment event a --show text begins with: 0 "raid", 1 "meteor", 2 "portal", 3 "flare",
 // 4 "breach", 5 "wheel"; 6 for none.
 int32_t showEventIndex(const std::string& show);

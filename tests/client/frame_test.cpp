@@ -198,3 +198,99 @@ TEST(ClientFrame, APilotedGamePlaysThroughLevelOneIntoLevelTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game whose connection can be made to fail: a local game under another status and error.
+class FlakySession final : public vxm::Session {
+public:
+    explicit FlakySession(const WorldConfig& config) : inner_(config, "Flaky") {}
+    void update(float dt, const vxm::ControlState& c) override {
+        ++updates;
+        inner_.update(dt, c);
+    }
+    int status() const override { return status_; }
+    const std::string& error() const override { return error_; }
+    bool isLocal() const override { return false; }
+    const TileMap& map() const override { return inner_.map(); }
+    const vxm::PlayerView& view() const override { return inner_.view(); }
+    uint32_t levelCounter() const override { return inner_.levelCounter(); }
+    int32_t level() const override { return inner_.level(); }
+    uint16_t playerId() const override { return inner_.playerId(); }
+    const std::vector<vxm::RosterEntry>& roster() const override { return inner_.roster(); }
+    std::vector<GameEvent> takeEvents() override { return inner_.takeEvents(); }
+    uint8_t bagPriceOption() const override { return 0; }
+    uint8_t requestedRole() const override { return 0; }
+    void command(uint8_t kind, uint8_t a, uint16_t b) override { inner_.command(kind, a, b); }
+    void setPaused(bool paused) override { pausedCalls += paused ? 1 : 0; }
+    float ping() const override { return 42.0f; }
+    const std::string& notice() const override { return notice_; }
+    float shutdownSeconds() const override { return -1.0f; }
+
+    void fail(const std::string& why) {
+        status_ = static_cast<int>(vxm::SessionStatus::Failed);
+        error_ = why;
+    }
+    int updates = 0;
+    int pausedCalls = 0;
+
+private:
+    vxm::LocalSession inner_;
+    int status_ = static_cast<int>(vxm::SessionStatus::Playing);
+    std::string error_;
+    std::string notice_;
+};
+
+TEST(ClientFrame, ALostConnectionEndsTheGameOnTheErrorScreen) {
+    for (const Screen where : {Screen::Playing, Screen::Pause, Screen::Settings}) {
+        TestApp app(playOptions());
+        WorldConfig config;
+        config.runSeed = 3;
+        auto flaky = std::make_unique<FlakySession>(config);
+        FlakySession* online = flaky.get();
+        app->session = std::move(flaky);
+        app->screen = where;
+        app->previousScreen = Screen::Pause;
+        app->frameWith(InputFrame{}, kDt);
+        EXPECT_EQ(app->screen, where);
+
+        online->fail("The server stopped answering.");
+        app->frameWith(InputFrame{}, kDt);
+        EXPECT_EQ(app->screen, Screen::Error);
+        EXPECT_EQ(app->errorTitle, "CONNECTION LOST");
+        EXPECT_EQ(app->errorText, "The server stopped answering.");
+        EXPECT_FALSE(app->session);
+        EXPECT_TRUE(app->demoSession);  // the title demo runs behind the error
+    }
+}
+
+TEST(ClientFrame, AnOnlineGameKeepsRunningWithTheBagOpen) {
+    TestApp app(playOptions());
+    WorldConfig config;
+    config.runSeed = 3;
+    auto flaky = std::make_unique<FlakySession>(config);
+    FlakySession* online = flaky.get();
+    app->session = std::move(flaky);
+    app->frameWith(pressing(key::I), kDt);
+    ASSERT_TRUE(app->panels.bag);
+    const int updates = online->updates;
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_EQ(online->updates, updates + 1);
+    EXPECT_EQ(online->pausedCalls, 0);
+}
+
+TEST(ClientFrame, AFailedSessionIsOnlyUpdated) {
+    TestApp app(playOptions());
+    WorldConfig config;
+    config.runSeed = 3;
+    FlakySession failed(config);
+    failed.fail("gone");
+    app->hud.bannerTitle.clear();
+    const Vec2 camera = app->worldView.camera.position;
+    app->stepSession(failed, kDt, vxm::ControlState{}, true);
+    EXPECT_EQ(failed.updates, 1);
+    EXPECT_TRUE(app->hud.bannerTitle.empty());  // no level change seen
+    EXPECT_EQ(app->worldView.camera.position.x, camera.x);
+}
+
+}  // namespace

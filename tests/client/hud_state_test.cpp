@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/client_app.h"
 #include "client/hud/hud_draw.h"
 
 namespace {
@@ -68,6 +69,9 @@ TEST(HudText, Formatting) {
     EXPECT_EQ(uiScaleFor(1080), 1.5f);
     EXPECT_EQ(uiScaleFor(360), 0.7f);
     EXPECT_EQ(uiScaleFor(0), 0.7f);
+    EXPECT_EQ(formatMegabytes(7300000), "7.3");
+    EXPECT_EQ(formatMegabytes(18400000), "18.4");
+    EXPECT_EQ(formatMegabytes(0), "0.0");
 }
 
 }  // namespace
