@@ -15,12 +15,12 @@
 #include "client/input/input_frame.h"
 #include "client/options.h"
 #include "client/screens/screen.h"
-#include "client/seams.h"
 #include "client/settings.h"
+#include "session/autopilot.h"
 #include "session/local_session.h"
 #include "session/session.h"
-#include "world/effects.h"
 #include "website/http_call.h"
+#include "world/effects.h"
 #include "world/world_view.h"
 
 // Sound effects the interface plays by number.

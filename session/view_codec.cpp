@@ -38,6 +38,12 @@ public:
     }
     float angle() { return decodeAngle16(r_.readU16()); }
     float coordinate() { return std::clamp(f32(), -kMaxViewCoordinate, kMaxViewCoordinate); }
+    Vec2 vector() {
+        Vec2 v;
+        v.x = f32();
+        v.y = f32();
+        return v;
+    }
     Vec2 position() {
         Vec2 p;
         p.x = coordinate();
@@ -77,19 +83,29 @@ Vec2 limitToUnit(Vec2 v) {
     return {static_cast<float>(v.x / length), static_cast<float>(v.y / length)};
 }
 
+}  // namespace
+
+void holdMoveStateInViewRange(MoveState& m) {
+    m.position.x = std::clamp(m.position.x, -kMaxViewCoordinate, kMaxViewCoordinate);
+    m.position.y = std::clamp(m.position.y, -kMaxViewCoordinate, kMaxViewCoordinate);
+    m.dashDirection = limitToUnit(m.dashDirection);
+    m.dashTime = std::clamp(m.dashTime, 0.0f, kMaxViewDashTime);
+    m.drift.x = std::clamp(m.drift.x, -kMaxViewDrift, kMaxViewDrift);
+    m.drift.y = std::clamp(m.drift.y, -kMaxViewDrift, kMaxViewDrift);
+}
+
+namespace {
+
 void readOwnFirstPart(ViewReader& in, OwnPlayer& own) {
     own.alive = in.u8() != 0 ? 1 : 0;
     MoveState& m = own.movement;
-    m.position = in.position();
-    Vec2 dash;
-    dash.x = in.f32();
-    dash.y = in.f32();
-    m.dashDirection = limitToUnit(dash);
-    m.dashTime = std::clamp(in.f32(), 0.0f, kMaxViewDashTime);
+    m.position = in.vector();
+    m.dashDirection = in.vector();
+    m.dashTime = in.f32();
     m.dashCooldown = in.f32();
     m.prevButtons = in.u8();
-    m.drift.x = std::clamp(in.f32(), -kMaxViewDrift, kMaxViewDrift);
-    m.drift.y = std::clamp(in.f32(), -kMaxViewDrift, kMaxViewDrift);
+    m.drift = in.vector();
+    holdMoveStateInViewRange(m);
     own.aim = in.angle();
     own.health = in.f32();
     own.maxHealth = in.f32();

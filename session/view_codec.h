@@ -36,6 +36,13 @@ inline constexpr float kMaxViewCoordinate = 1000000.0f;
 inline constexpr float kMaxViewDashTime = 1.0f;
 inline constexpr float kMaxViewDrift = 2048.0f;
 
+// Brings a movement state into the ranges above: position coordinates within kMaxViewCoordinate,
+// the dash direction at most a unit long, dash time within 0..kMaxViewDashTime, drift within
+// kMaxViewDrift. The reader applies it to every view; an online client applies it again after
+// each prediction step, so replaying inputs never leads out of what a view may hold. The values
+// are finite. A state that movement produced on a real level is never changed by it.
+void holdMoveStateInViewRange(MoveState& m);
+
 // The whole view message: type byte, the view, then its events.
 std::vector<uint8_t> encodeView(const PlayerView& view);
 // Reads a view message body (the reader positioned after the type byte). False when the message

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace vxm {
 
@@ -17,28 +19,91 @@ float distanceSquared(Vec2 a, Vec2 b) {
     return dx * dx + dy * dy;
 }
 
+// One entry of a matcher's index: an id and the entry's position in the list.
+struct IdAt {
+    uint16_t id;
+    uint32_t at;
+};
+
+// The index storage, kept between calls so that the every-frame interpolation does not allocate
+// once it has grown.
+struct MatchIndex {
+    std::vector<IdAt> sorted;
+    std::vector<IdAt> scratch;
+};
+
 // Finds entries of `from` by id for entries walked in order. Lists that keep their order between
-// ticks match in one pass: the search starts where the last match left off and wraps once.
+// ticks match in one pass: the search starts where the last match left off and wraps once, and
+// the first entry with the id from there on is the match.
+//
+// A walk through the whole list for every entry would make reordered lists (or ids that match
+// nothing) cost the square of their length, and a view off the network may hold thousands of
+// entries. So only the entry at the cursor is tried directly; on a miss the same answer comes
+// from an index of the list sorted by id (positions ascending within an id), built once per list:
+// the first position at or after the cursor with that id, else the first position with it.
 template <typename Entry>
 class IdMatcher {
 public:
-    explicit IdMatcher(const std::vector<Entry>& from) : from_(from) {}
+    IdMatcher(const std::vector<Entry>& from, MatchIndex& index) : from_(from), index_(index) {}
 
     const Entry* find(uint16_t id) {
         const size_t n = from_.size();
-        for (size_t k = 0; k < n; ++k) {
-            const size_t i = (cursor_ + k) % n;
-            if (from_[i].id == id) {
-                cursor_ = i + 1 == n ? 0 : i + 1;
-                return &from_[i];
-            }
-        }
-        return nullptr;
+        if (n == 0) return nullptr;
+        if (from_[cursor_].id == id) return take(cursor_);
+        if (!indexed_) buildIndex();
+        const std::vector<IdAt>& sorted = index_.sorted;
+        // The run of entries with this id, then the first of them at or after the cursor.
+        const size_t first = lowerBound(0, sorted.size(), id, 0);
+        if (first == sorted.size() || sorted[first].id != id) return nullptr;
+        const size_t atCursor = lowerBound(first, sorted.size(), id, static_cast<uint32_t>(cursor_));
+        const size_t match = atCursor < sorted.size() && sorted[atCursor].id == id ? atCursor : first;
+        return take(sorted[match].at);
     }
 
 private:
+    const Entry* take(size_t i) {
+        cursor_ = i + 1 == from_.size() ? 0 : i + 1;
+        return &from_[i];
+    }
+
+    // The first place in [lo, hi) whose (id, position) is not below (id, at).
+    size_t lowerBound(size_t lo, size_t hi, uint16_t id, uint32_t at) const {
+        const std::vector<IdAt>& sorted = index_.sorted;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const IdAt& e = sorted[mid];
+            if (e.id < id || (e.id == id && e.at < at)) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
+
+    // Two stable counting passes over the bytes of the id: linear in the list, and positions
+    // stay ascending within each id.
+    void buildIndex() {
+        const size_t n = from_.size();
+        std::vector<IdAt>& sorted = index_.sorted;
+        std::vector<IdAt>& scratch = index_.scratch;
+        scratch.resize(n);
+        for (size_t i = 0; i < n; ++i) scratch[i] = IdAt{from_[i].id, static_cast<uint32_t>(i)};
+        sorted.resize(n);
+        for (int shift = 0; shift <= 8; shift += 8) {
+            size_t start[257] = {};
+            for (const IdAt& e : scratch) ++start[((e.id >> shift) & 0xFF) + 1];
+            for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+            for (const IdAt& e : scratch) sorted[start[(e.id >> shift) & 0xFF]++] = e;
+            if (shift == 0) sorted.swap(scratch);
+        }
+        indexed_ = true;
+    }
+
     const std::vector<Entry>& from_;
+    MatchIndex& index_;
     size_t cursor_ = 0;
+    bool indexed_ = false;
 };
 
 }  // namespace
@@ -55,7 +120,10 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
     // Written so that a NaN fraction acts as 0 instead of spreading into every position.
     t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
 
-    IdMatcher<ViewPlayer> players(from.players);
+    // The matchers' index is only built when lists fall out of step.
+    thread_local MatchIndex index;
+
+    IdMatcher<ViewPlayer> players(from.players, index);
     for (ViewPlayer& p : out.players) {
         const ViewPlayer* f = players.find(p.id);
         if (f == nullptr) continue;
@@ -64,7 +132,7 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
         p.aim = angleLerp(f->aim, p.aim, t);
     }
 
-    IdMatcher<ViewEnemy> enemies(from.enemies);
+    IdMatcher<ViewEnemy> enemies(from.enemies, index);
     for (ViewEnemy& e : out.enemies) {
         const ViewEnemy* f = enemies.find(e.id);
         if (f == nullptr) continue;
@@ -72,17 +140,17 @@ void interpolateViews(const PlayerView& from, const PlayerView& to, float t, Pla
         e.facing = angleLerp(f->facing, e.facing, t);
     }
 
-    IdMatcher<ViewProjectile> projectiles(from.projectiles);
+    IdMatcher<ViewProjectile> projectiles(from.projectiles, index);
     for (ViewProjectile& p : out.projectiles) {
         if (const ViewProjectile* f = projectiles.find(p.id)) p.position = lerp(f->position, p.position, t);
     }
 
-    IdMatcher<ViewAreaStrike> strikes(from.strikes);
+    IdMatcher<ViewAreaStrike> strikes(from.strikes, index);
     for (ViewAreaStrike& s : out.strikes) {
         if (const ViewAreaStrike* f = strikes.find(s.id)) s.fuse = lerp(f->fuse, s.fuse, t);
     }
 
-    IdMatcher<Hazard> hazards(from.hazards);
+    IdMatcher<Hazard> hazards(from.hazards, index);
     for (Hazard& h : out.hazards) {
         const Hazard* f = hazards.find(h.id);
         if (f != nullptr && f->phase == h.phase) h.timeLeft = lerp(f->timeLeft, h.timeLeft, t);

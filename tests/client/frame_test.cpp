@@ -148,50 +148,17 @@ TEST(ClientFrame, AMinuteOfTheTitleDemo) {
     EXPECT_TRUE(app->hud.toasts.empty());  // the demo raises no toast
 }
 
-// Plays the game as a player would: every frame the controls go through the session stepping, and
-// the client follows level changes. The pilot walks at the nearest enemy, the boss first, and
-// fires at it.
-vxm::ControlState scriptedPilot(const vxm::PlayerView& view) {
-    vxm::ControlState c;
-    c.weapon = kWeaponRockets;
-    const Vec2 own = view.own.movement.position;
-    const vxm::ViewEnemy* target = nullptr;
-    float best = 1e18f;
-    for (const vxm::ViewEnemy& e : view.enemies) {
-        float d = squaredDistance(e.position, own);
-        if (e.kind == kBoss) d *= 0.01f;
-        if (d < best) {
-            best = d;
-            target = &e;
-        }
-    }
-    if (!target) return c;
-    const float dx = target->position.x - own.x;
-    const float dy = target->position.y - own.y;
-    c.aim = std::atan2(dy, dx);
-    c.fire = true;
-    c.aimDistance = std::sqrt(dx * dx + dy * dy);
-    if (c.aimDistance > 220.0f) {
-        c.moveX = dx / c.aimDistance;
-        c.moveY = dy / c.aimDistance;
-    }
-    return c;
-}
-
-TEST(ClientFrame, APilotedGamePlaysThroughLevelOneIntoLevelTwo) {
+// The bot autopilot plays a --demo game from the first room: every frame its controls go through
+// the session stepping, which answers powerup offers for it and follows the level change.
+TEST(ClientFrame, TheAutopilotPlaysThroughLevelOneIntoLevelTwo) {
     Options o = playOptions(21);
-    o.warp = "boss";
-    o.god = true;
+    o.demo = true;
     TestApp app(o);
     vxm::Session& game = *app->session;
-    bool reachedTwo = false;
-    for (int frame = 0; frame < 60 * 300 && !reachedTwo; ++frame) {
-        app->stepSession(game, kDt, scriptedPilot(game.view()), true);
-        // Offers are answered at once, as the bot does.
-        if (game.view().own.offer[0].powerup < kPowerupCount) game.command(7, 0, 0);
-        reachedTwo = game.level() == 2;
-    }
-    ASSERT_TRUE(reachedTwo);
+    int32_t frame = 0;
+    for (; frame < 60 * 60 * 10 && game.level() == 1; ++frame)
+        app->stepSession(game, kDt, app->botInput(app->botStates[1], game), true);
+    ASSERT_EQ(game.level(), 2) << "after " << frame << " frames";
     EXPECT_EQ(app->hud.bannerTitle, "LEVEL 2");
     EXPECT_EQ(app->lastLevelCounter, game.levelCounter());
     EXPECT_EQ(app->visitedRooms.size(), game.map().rooms.size());

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "game/random.h"
+#include "session/view_codec.h"
 
 using namespace vxm;
 
@@ -157,4 +164,121 @@ TEST(ViewInterpolation, DuplicateIdsMatchInOrder) {
     interpolateViews(from, to, 0.5f, out);
     EXPECT_FLOAT_EQ(out.projectiles[0].position.x, 5.0f);
     EXPECT_FLOAT_EQ(out.projectiles[1].position.x, 105.0f);
+}
+
+namespace {
+
+// The matching rule as stated, walked out in full: from the cursor forward, wrapping once, the
+// first entry with the id. The interpolation must give exactly what this gives.
+template <typename Entry>
+std::vector<int> referenceMatches(const std::vector<Entry>& from, const std::vector<Entry>& to) {
+    std::vector<int> matches;
+    size_t cursor = 0;
+    for (const Entry& e : to) {
+        int found = -1;
+        for (size_t k = 0; k < from.size(); ++k) {
+            const size_t i = (cursor + k) % from.size();
+            if (from[i].id == e.id) {
+                found = static_cast<int>(i);
+                cursor = i + 1 == from.size() ? 0 : i + 1;
+                break;
+            }
+        }
+        matches.push_back(found);
+    }
+    return matches;
+}
+
+}  // namespace
+
+TEST(ViewInterpolation, MatchesIdsExactlyAsTheRollingCursorWalk) {
+    // Lists in step, shuffled, with ids repeated, missing and new, over many random cases: each
+    // projectile of `to` is mixed with the one the full walk finds.
+    Pcg32 rng(77, 3);
+    for (int round = 0; round < 300; ++round) {
+        PlayerView from, to, out;
+        const int n = rng.nextInt(0, 40);
+        const int ids = rng.nextInt(1, 30);  // few ids: many repeats
+        for (int i = 0; i < n; ++i) {
+            from.projectiles.push_back(
+                {static_cast<uint16_t>(rng.nextInt(1, ids)), 0, {static_cast<float>(i * 10), 0.0f}, {}});
+        }
+        to.projectiles = from.projectiles;
+        const int shuffles = rng.nextInt(0, 6);
+        for (int k = 0; k < shuffles && !to.projectiles.empty(); ++k) {
+            const int a = rng.nextInt(0, static_cast<int>(to.projectiles.size()) - 1);
+            const int b = rng.nextInt(0, static_cast<int>(to.projectiles.size()) - 1);
+            std::swap(to.projectiles[static_cast<size_t>(a)], to.projectiles[static_cast<size_t>(b)]);
+        }
+        if (rng.nextInt(0, 1) == 1) to.projectiles.push_back({static_cast<uint16_t>(ids + 1), 0, {}, {}});
+        for (size_t i = 0; i < to.projectiles.size(); ++i) {
+            to.projectiles[i].position = {1000.0f + static_cast<float>(i), 0.0f};
+        }
+
+        interpolateViews(from, to, 0.5f, out);
+        const std::vector<int> want = referenceMatches(from.projectiles, to.projectiles);
+        for (size_t i = 0; i < want.size(); ++i) {
+            const float toX = to.projectiles[i].position.x;
+            const float expected =
+                want[i] < 0 ? toX : 0.5f * (from.projectiles[static_cast<size_t>(want[i])].position.x + toX);
+            ASSERT_FLOAT_EQ(out.projectiles[i].position.x, expected) << "round " << round << " entry " << i;
+        }
+    }
+}
+
+namespace {
+
+// The best of three timings of one interpolation, in seconds.
+double bestTime(const PlayerView& from, const PlayerView& to, PlayerView& out) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        interpolateViews(from, to, 0.5f, out);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(ViewInterpolation, ListsThatFallOutOfStepStillMixInLinearTime) {
+    // What a hostile server could send within the decoder's limits: the longest lists, one of
+    // them reversed, the others with ids that match nothing. Walking the whole list for every
+    // entry would take a fifth of a second for this in an optimised build; matching takes well
+    // under a millisecond.
+    PlayerView from, inStep, hostile, out;
+    from.levelsStarted = inStep.levelsStarted = hostile.levelsStarted = 1;
+    for (size_t i = 0; i < kMaxViewProjectiles; ++i) {
+        from.projectiles.push_back({static_cast<uint16_t>(i + 1), 0, {0, 0}, {}});
+        inStep.projectiles.push_back({static_cast<uint16_t>(i + 1), 0, {10, 0}, {}});
+        hostile.projectiles.push_back({static_cast<uint16_t>(kMaxViewProjectiles - i), 0, {10, 0}, {}});
+    }
+    for (size_t i = 0; i < kMaxViewEnemies; ++i) {
+        from.enemies.push_back(enemy(static_cast<uint16_t>(i + 1), 0, 0, 0));
+        inStep.enemies.push_back(enemy(static_cast<uint16_t>(i + 1), 1, 0, 0));
+        hostile.enemies.push_back(enemy(static_cast<uint16_t>(i + 1 + kMaxViewEnemies), 0, 0, 0));
+    }
+    for (size_t i = 0; i < kMaxViewPlayers; ++i) {
+        from.players.push_back(player(static_cast<uint16_t>(i + 1), 0, 0, 0));
+        inStep.players.push_back(player(static_cast<uint16_t>(i + 1), 1, 0, 0));
+        hostile.players.push_back(player(static_cast<uint16_t>(i + 1 + kMaxViewPlayers), 0, 0, 0));
+    }
+    for (size_t i = 0; i < kMaxViewStrikes; ++i) {
+        from.strikes.push_back({static_cast<uint16_t>(i + 1), 0, {}, 50, 1, 1});
+        inStep.strikes.push_back({static_cast<uint16_t>(i + 1), 0, {}, 50, 0, 1});
+        hostile.strikes.push_back({static_cast<uint16_t>(i + 1 + kMaxViewStrikes), 0, {}, 50, 1, 1});
+    }
+
+    const double inStepTime = bestTime(from, inStep, out);
+    const double hostileTime = bestTime(from, hostile, out);
+    EXPECT_FLOAT_EQ(out.projectiles.front().position.x, 5.0f);
+    EXPECT_FLOAT_EQ(out.projectiles.back().position.x, 5.0f);
+    std::printf("interpolating the longest lists: %.2f ms in step, %.2f ms out of step\n", inStepTime * 1000.0,
+                hostileTime * 1000.0);
+    // Lists out of step cost a small multiple of lists in step, not the square of their length
+    // (that would be several hundred times as much in any build).
+    EXPECT_LT(hostileTime, 60.0 * inStepTime);
+#ifdef __OPTIMIZE__
+    EXPECT_LT(hostileTime, 0.025) << "seconds";
+#endif
 }
