@@ -8,6 +8,7 @@
 #include "client/client_app.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "website/background_jobs.h"
 
 // The release check that a title screen starts goes to a closed local port, never out.
 inline Options quietOptions() {
@@ -34,6 +35,16 @@ struct TestApp {
         settings.persist = false;
         app = std::make_unique<ClientApp>(options, &settings);
     }
+    // As main ends: the website calls the app started (the release check) finish or are stopped
+    // before the process tears down what they use.
+    ~TestApp() {
+        app.reset();
+        waitForBackgroundJobs(1000);
+        stopBackgroundJobs();
+    }
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
+
     ClientApp& operator*() { return *app; }
     ClientApp* operator->() { return app.get(); }
 
