@@ -1,10 +1,17 @@
 #include "art/theme_art.h"
 
+#include "art/asteroid/asteroid_art.h"
+#include "art/lab/lab_art.h"
+
 namespace art {
 
 // Each theme with an art class adds its case here and its factory's header above.
 std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
     switch (themeId) {
+    case 9:
+        return makeAsteroidArt();
+    case 6:
+        return makeLabArt();
     default:
         return nullptr;
     }

@@ -220,11 +220,16 @@ ScreenAction ClientApp::drawFrame() {
     beginFrame();
     ScreenAction action = ScreenAction::None;
     const bool gameScreen = screen == Screen::Playing || screen == Screen::Pause || screen == Screen::Debug;
+    // The dark rooms' light map goes to its own target before the world is drawn over the screen.
+    if (demoSession && !gameScreen)
+        worldView.renderLightMap(*demoSession, effects);
+    else if (session && isPlaying(session->status()))
+        worldView.renderLightMap(*session, effects);
     const Camera camera = worldView.camera;
     switch (screen) {
     case Screen::Playing:
         if (session) {
-            drawWorld(worldView, *session);
+            drawWorld(worldView, *session, effects);
             drawHud(*session, hud, visitedRooms, camera, clock);
             if (anyPanelOpen(panels)) drawPanelNote(panels);
             if (!pendingToast.empty()) {
@@ -236,13 +241,13 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Pause:
     case Screen::Debug:
         if (session) {
-            drawWorld(worldView, *session);
+            drawWorld(worldView, *session, effects);
             drawHud(*session, hud, visitedRooms, camera, clock);
         }
         action = drawPauseScreen(input, escLatch);
         break;
     default:
-        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession);
+        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession, effects);
         if (screen == Screen::Error)
             action = drawErrorScreen(errorTitle, errorText, input, escLatch);
         else

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/content.h"
+#include "game/steering.h"
 #include "game/world.h"
 
 namespace {
@@ -33,6 +34,262 @@ constexpr float kChargeStall = 4.8000007f;
 
 int32_t cellRoom(const TileMap& map, Vec2 p) { return map.roomAt(p); }
 
+// What every boss rule of one step works from.
+struct BossTurn {
+    PlayerState& target;
+    float distance;
+    Vec2 toward;   // unit vector to the target; (1, 0) when standing on it
+    float aim;     // angle of toward
+    float haste;   // 1.3 with HASTE: faster idle movement and shorter pauses between volleys
+    float damage;  // damage factor: the boss's scale, with FURY
+};
+
+// One volley of an attack that fires several: the pause before the next, and the attack's end
+// after its last.
+void finishVolley(World& w, Enemy& e, float pause, float haste) {
+    e.attackCooldown = pause / haste;
+    e.burstLeft -= 1;
+    if (e.burstLeft < 1) w.endBossAttack(e);
+}
+
+// count shots spread evenly round the full circle, the first at angle start; only the first
+// shot reports the Shot event.
+void shootRing(World& w, Enemy& e, int count, float start, uint8_t kind, float speed, float damage, float lifetime) {
+    for (int i = 0; i < count; ++i) {
+        const float a = static_cast<float>(i) * kTwoPi / static_cast<float>(count) + start;
+        w.enemyShoot(e, a, kind, speed, damage, lifetime, i == 0);
+    }
+}
+
+// Between attacks: each boss keeps its own distance, strafing, and starts the next attack of its
+// sequence once its idle time has run out.
+void idleBetweenAttacks(World& w, Enemy& e, const BossTurn& t) {
+    w.advanceStrafe(e, 1.2f, 1.6f);
+    const float s = enemyInfo(e.kind).speed * t.haste;
+    const Vec2 u = t.toward;
+    const float d = t.distance;
+    Vec2 v{};
+    switch (e.variant & 3) {
+    case kWarden:
+        v = d > 260.0f ? alongAt(u, 1.0f, s) : acrossAt(u, s, e.strafeSign, 0.6f);
+        break;
+    case kHiveMother:
+        if (d < 300.0f) {
+            v = alongAt(u, -0.7f, s);
+        } else if (d > 460.0f) {
+            v = alongAt(u, 0.7f, s);
+        } else {
+            v = acrossAt(u, s, e.strafeSign, 0.4f);
+        }
+        break;
+    case kSiegeCore: {
+        // Stays at home.
+        const float hx = e.home.x - e.position.x;
+        const float hy = e.home.y - e.position.y;
+        const float away = std::sqrt(hx * hx + hy * hy);
+        if (away > 30.0f) v = alongAt(Vec2{hx / away, hy / away}, 0.5f, s);
+        break;
+    }
+    default: {  // kPhantom circles the target, closing in from afar and backing off near it
+        const float side = s * e.strafeSign * 1.5f;
+        const float forward = d > 320.0f ? s : -0.5f * s;
+        v = Vec2{-u.y * side + u.x * forward, u.x * side + u.y * forward};
+        break;
+    }
+    }
+    w.moveEnemy(e, v, 6.0f);
+    e.facing = turnToward(e.facing, t.aim, 1.0f / 12.0f);
+    countDown(e.actionTime);
+    if (e.actionTime <= 0.0f) w.startBossAttack(e);
+}
+
+// A fan of 7 (enraged 9) shots across 0.9 rad at the target, three volleys (enraged four).
+void fanAttack(World& w, Enemy& e, const BossTurn& t) {
+    w.moveEnemy(e, Vec2{}, 6.0f);
+    e.facing = turnToward(e.facing, t.aim, 0.1f);
+    if (e.attackCooldown > 0.0f) return;
+    const int m = e.enraged ? 8 : 6;
+    for (int i = 0; i <= m; ++i) {
+        const float a = t.aim + (static_cast<float>(i) / static_cast<float>(m) - 0.5f) * 0.9f;
+        w.enemyShoot(e, a, kProjectileBossShot, 400.0f, 10.0f * t.damage, 3.0f, i == 0);
+    }
+    finishVolley(w, e, 0.38f, t.haste);
+}
+
+// Turning rings of slow orbs for the attack's time, the boss spinning with them.
+void spiralAttack(World& w, Enemy& e, const BossTurn& t) {
+    const Vec2 v = e.variant == kSiegeCore ? Vec2{} : acrossAt(t.toward, 1.0f, e.strafeSign, 40.0f);
+    w.moveEnemy(e, v, 6.0f);
+    e.spinAngle += e.strafeSign * 2.4f * kStepSeconds;
+    e.facing = e.spinAngle;
+    countDown(e.actionTime);
+    if (e.actionTime <= 0.0f) {
+        w.endBossAttack(e);
+        return;
+    }
+    if (e.attackCooldown > 0.0f) return;
+    const int n = 3 + (e.enraged ? 1 : 0) + (e.variant == kSiegeCore ? 1 : 0);
+    shootRing(w, e, n, e.spinAngle, kProjectileBossOrb, 250.0f, 11.0f * t.damage, 4.0f);
+    e.attackCooldown = 0.085f / t.haste;
+}
+
+// Three full rings of 22 orbs.
+void ringAttack(World& w, Enemy& e, const BossTurn& t) {
+    w.moveEnemy(e, Vec2{}, 6.0f);
+    e.facing = turnToward(e.facing, t.aim, 1.0f / 12.0f);
+    if (e.attackCooldown > 0.0f) return;
+    // Each volley turns a little, so the gaps of one ring are covered by the next.
+    const float offset = 0.14f * static_cast<float>(e.burstLeft);
+    shootRing(w, e, 22, offset, kProjectileBossOrb, 230.0f, 11.0f * t.damage, 4.5f);
+    finishVolley(w, e, 0.6f, t.haste);
+}
+
+// Three volleys of meteor strikes: one close to every living player in the boss's room, then
+// three (enraged five) scattered round the target.
+void meteorAttack(World& w, Enemy& e, const BossTurn& t) {
+    w.moveEnemy(e, acrossAt(t.toward, 1.0f, e.strafeSign, 50.0f), 6.0f);
+    e.facing = turnToward(e.facing, t.aim, 1.0f / 12.0f);
+    if (e.attackCooldown > 0.0f) return;
+    const float damage = 24.0f * t.damage;
+    for (const PlayerState& q : w.players) {
+        if (!q.alive || q.room != e.room) continue;
+        const float angleDraw = w.rng.nextFloat(0.0f, 1.0f);
+        const float distanceDraw = w.rng.nextFloat(0.0f, 1.0f);
+        const float a = kTwoPi * angleDraw;
+        const float r = 36.0f * distanceDraw;
+        w.addStrike(kStrikeMeteor, Vec2{q.position.x + std::cos(a) * r, q.position.y + std::sin(a) * r}, 68.0f, 1.15f,
+                    damage, 0);
+    }
+    const Vec2 p = t.target.position;
+    const int scattered = e.enraged ? 5 : 3;
+    for (int i = 0; i < scattered; ++i) {
+        const float ox = w.rng.nextFloat(0.0f, 1.0f);
+        const float oy = w.rng.nextFloat(0.0f, 1.0f);
+        w.addStrike(kStrikeMeteor, Vec2{p.x + (460.0f * ox - 230.0f), p.y + (460.0f * oy - 230.0f)}, 68.0f, 1.15f,
+                    damage, 0);
+    }
+    w.pushEvent(EventType::Shot, e.position, t.aim, 108, e.id);
+    finishVolley(w, e, 0.75f, t.haste);
+}
+
+// Rings of 34 shots with a gap of about 0.76 rad near the target's side, two volleys (enraged three).
+void wallAttack(World& w, Enemy& e, const BossTurn& t) {
+    w.moveEnemy(e, Vec2{}, 6.0f);
+    e.facing = turnToward(e.facing, t.aim, 1.0f / 12.0f);
+    if (e.attackCooldown > 0.0f) return;
+    const float gapDraw = w.rng.nextFloat(0.0f, 1.0f);
+    const float gap = t.aim + (gapDraw - 0.5f);
+    bool first = true;
+    for (int i = 0; i < 34; ++i) {
+        const float a = static_cast<float>(i) * kTwoPi / 34.0f;
+        float wrapped = std::fmod(gap - a + kPi, kTwoPi);
+        if (wrapped < 0.0f) wrapped += kTwoPi;
+        if (std::fabs(wrapped - kPi) < 0.38f) continue;
+        w.enemyShoot(e, a, kProjectileBossShot, 300.0f, 10.0f * t.damage, 4.0f, first);
+        first = false;
+    }
+    finishVolley(w, e, 0.8f, t.haste);
+}
+
+// A wind-up backing off from the target (burstLeft 0), then a dash along the locked direction
+// that ends in a ring of 16 shots when its time runs out or something stops it.
+void chargeAttack(World& w, Enemy& e, const BossTurn& t) {
+    if (e.burstLeft == 0) {
+        w.moveEnemy(e, alongAt(t.toward, -1.0f, 30.0f), 6.0f);
+        e.dashDir = t.toward;
+        e.facing = t.aim;
+        e.attackPose = 1;
+        countDown(e.actionTime);
+        if (e.actionTime <= 0.0f) {
+            e.burstLeft = 1;
+            e.actionTime = 0.65f;
+            e.attackPose = 0;
+        }
+        return;
+    }
+    const Vec2 before = e.position;
+    w.moveEnemy(e, alongAt(e.dashDir, 1.0f, 720.0f), 60.0f);
+    countDown(e.actionTime);
+    const float mx = e.position.x - before.x;
+    const float my = e.position.y - before.y;
+    const float moved = std::sqrt(mx * mx + my * my);
+    if (!(e.actionTime > 0.0f && moved >= kChargeStall)) {
+        shootRing(w, e, 16, 0.0f, kProjectileBossShot, 360.0f, 10.0f * t.damage, 3.0f);
+        e.velocity = Vec2{};
+        w.endBossAttack(e);
+    }
+}
+
+// Fades out (burstLeft 0), blinks to a free floor cell 200-440 units from the target, then fires
+// a fan of five.
+void teleportAttack(World& w, Enemy& e, const BossTurn& t) {
+    const Vec2 p = t.target.position;
+    if (e.burstLeft == 0) {
+        e.attackPose = 1;
+        w.moveEnemy(e, Vec2{}, 8.0f);
+        countDown(e.actionTime);
+        if (e.actionTime > 0.0f) return;
+        w.pushEvent(EventType::BossBlink, e.position, 0.0f, 0, 0);
+        Vec2 cell;
+        for (int k = 0; k < 16; ++k) {
+            if (!w.randomRoomFloor(std::max(e.room, 0), 0.0f, cell)) continue;
+            const float cx = p.x - cell.x;
+            const float cy = p.y - cell.y;
+            const float reach = std::sqrt(cx * cx + cy * cy);
+            if (reach >= 200.0f && reach <= 440.0f && !w.map.circleBlocked(cell, 30.0f)) {
+                e.position = cell;
+                break;
+            }
+        }
+        e.velocity = Vec2{};
+        w.pushEvent(EventType::BossBlink, e.position, 0.0f, 0, 0);
+        e.attackPose = 0;
+        e.burstLeft = 1;
+        e.attackCooldown = 0.22f;
+        e.facing = std::atan2(p.y - e.position.y, p.x - e.position.x);
+    } else if (e.attackCooldown <= 0.0f) {
+        for (int i = 0; i < 5; ++i) {
+            w.enemyShoot(e, t.aim + static_cast<float>(i - 2) * 0.14f, kProjectileBossShot, 430.0f, 10.0f * t.damage,
+                         3.0f, i == 0);
+        }
+        w.endBossAttack(e);
+    }
+}
+
+// Stands while the disrupt strike laid at the attack's start counts down.
+void disruptAttack(World& w, Enemy& e, const BossTurn& t) {
+    w.moveEnemy(e, Vec2{}, 8.0f);
+    e.facing = turnToward(e.facing, t.aim, 1.0f / 15.0f);
+    countDown(e.actionTime);
+    if (e.actionTime <= 0.0f) w.endBossAttack(e);
+}
+
+// Up to 6 minions in a ring round the boss: bombers and scouts for the HIVE MOTHER, gunners and
+// scouts for the others. They join the enemy list at the end of the step.
+void summonMinions(World& w, Enemy& e) {
+    const int32_t n = std::min(w.level / 2 + (e.enraged ? 4 : 3), 6);
+    const float startDraw = w.rng.nextFloat(0.0f, 1.0f);
+    const float start = kTwoPi * startDraw;
+    // Copies: createEnemy does not touch the enemy list, but the boss's fields are read
+    // after each pending push all the same.
+    const Vec2 centre = e.position;
+    const float ring = e.radius + 55.0f;
+    const int32_t room = e.room;
+    const bool hive = e.variant == kHiveMother;
+    for (int32_t i = 0; i < n; ++i) {
+        const float a = start + static_cast<float>(i) * kTwoPi / static_cast<float>(n);
+        const Vec2 spot = w.map.moveCircle(centre, Vec2{std::cos(a) * ring, std::sin(a) * ring}, 16.0f);
+        const uint32_t pick = w.rng.next() % 100u;
+        const uint8_t kind = hive ? (pick < 50u ? kBomber : kScout) : (pick < 40u ? kGunner : kScout);
+        Enemy minion = w.createEnemy(kind, spot, room, 0.5f, 0);
+        minion.summoned = 1;
+        minion.awake = 1;
+        minion.materialiseTime = 0.7f;
+        w.pushEvent(EventType::EnemyAppeared, spot, minion.radius, 0, 0);
+        w.pendingEnemies.push_back(minion);
+    }
+}
+
 }  // namespace
 
 void World::updateBoss(Enemy& e, PlayerState& p, float d) {
@@ -42,235 +299,33 @@ void World::updateBoss(Enemy& e, PlayerState& p, float d) {
         e.buffTime[kBuffFury] = std::max(1e9f, e.buffTime[kBuffFury]);
         e.buffTime[kBuffHaste] = std::max(1e9f, e.buffTime[kBuffHaste]);
     }
-    const float haste = e.buffTime[kBuffHaste] > 0.0f ? 1.3f : 1.0f;
-    const float damage = e.damageScale * (e.buffTime[kBuffFury] > 0.0f ? 1.4f : 1.0f);
     const float dx = p.position.x - e.position.x;
     const float dy = p.position.y - e.position.y;
     const Vec2 u = d > 0.01f ? Vec2{dx / d, dy / d} : Vec2{1.0f, 0.0f};
-    const float aim = std::atan2(u.y, u.x);
+    const BossTurn t{p,
+                     d,
+                     u,
+                     std::atan2(u.y, u.x),
+                     e.buffTime[kBuffHaste] > 0.0f ? 1.3f : 1.0f,
+                     e.damageScale * (e.buffTime[kBuffFury] > 0.0f ? 1.4f : 1.0f)};
 
-    if (d < e.radius + 19.0f && e.contactCooldown <= 0.0f) {
-        const bool charging = e.bossAttack == kCharge && e.actionState == 1 && e.burstLeft == 1;
-        damagePlayer(p, damage * info.contactDamage * (charging ? 1.4f : 0.6f));
-        e.contactCooldown = 0.6f;
-    }
+    // A charging boss hits harder than one merely standing in the way.
+    const bool charging = e.bossAttack == kCharge && e.actionState == 1 && e.burstLeft == 1;
+    enemyContact(e, p, d, e.radius + 19.0f, t.damage * info.contactDamage * (charging ? 1.4f : 0.6f), 0.6f);
 
     if (e.actionState == 0) {
-        advanceStrafe(e, 1.2f, 1.6f);
-        const float s = info.speed * haste;
-        Vec2 v{};
-        switch (e.variant & 3) {
-        case kWarden:
-            if (d > 260.0f) {
-                v = Vec2{u.x * s, u.y * s};
-            } else {
-                v = Vec2{-u.y * s * e.strafeSign * 0.6f, u.x * s * e.strafeSign * 0.6f};
-            }
-            break;
-        case kHiveMother:
-            if (d < 300.0f) {
-                v = Vec2{-u.x * 0.7f * s, -u.y * 0.7f * s};
-            } else if (d > 460.0f) {
-                v = Vec2{u.x * 0.7f * s, u.y * 0.7f * s};
-            } else {
-                v = Vec2{-u.y * s * e.strafeSign * 0.4f, u.x * s * e.strafeSign * 0.4f};
-            }
-            break;
-        case kSiegeCore: {
-            const float hx = e.home.x - e.position.x;
-            const float hy = e.home.y - e.position.y;
-            const float away = std::sqrt(hx * hx + hy * hy);
-            if (away > 30.0f) v = Vec2{hx / away * 0.5f * s, hy / away * 0.5f * s};
-            break;
-        }
-        default: {  // kPhantom
-            const float side = s * e.strafeSign * 1.5f;
-            const float forward = d > 320.0f ? s : -0.5f * s;
-            v = Vec2{-u.y * side + u.x * forward, u.x * side + u.y * forward};
-            break;
-        }
-        }
-        moveEnemy(e, v, 6.0f);
-        e.facing = turnToward(e.facing, aim, 1.0f / 12.0f);
-        countDown(e.actionTime);
-        if (e.actionTime <= 0.0f) startBossAttack(e);
+        idleBetweenAttacks(*this, e, t);
         return;
     }
-
-    // Volley attacks fire when their cool-down is due and end after their last volley.
-    auto volleyDone = [&](float pause) {
-        e.attackCooldown = pause / haste;
-        e.burstLeft -= 1;
-        if (e.burstLeft < 1) endBossAttack(e);
-    };
-
     switch (e.bossAttack) {
-    case kFan:
-        moveEnemy(e, Vec2{}, 6.0f);
-        e.facing = turnToward(e.facing, aim, 0.1f);
-        if (e.attackCooldown <= 0.0f) {
-            const int m = e.enraged ? 8 : 6;
-            for (int i = 0; i <= m; ++i) {
-                const float a = aim + (static_cast<float>(i) / static_cast<float>(m) - 0.5f) * 0.9f;
-                enemyShoot(e, a, kProjectileBossShot, 400.0f, 10.0f * damage, 3.0f, i == 0);
-            }
-            volleyDone(0.38f);
-        }
-        break;
-    case kSpiral: {
-        if (e.variant == kSiegeCore) {
-            moveEnemy(e, Vec2{}, 6.0f);
-        } else {
-            moveEnemy(e, Vec2{-u.y * e.strafeSign * 40.0f, u.x * e.strafeSign * 40.0f}, 6.0f);
-        }
-        e.spinAngle += e.strafeSign * 2.4f * kStepSeconds;
-        e.facing = e.spinAngle;
-        countDown(e.actionTime);
-        if (e.actionTime <= 0.0f) {
-            endBossAttack(e);
-            break;
-        }
-        if (e.attackCooldown <= 0.0f) {
-            const int n = 3 + (e.enraged ? 1 : 0) + (e.variant == kSiegeCore ? 1 : 0);
-            for (int i = 0; i < n; ++i) {
-                const float a = e.spinAngle + static_cast<float>(i) * kTwoPi / static_cast<float>(n);
-                enemyShoot(e, a, kProjectileBossOrb, 250.0f, 11.0f * damage, 4.0f, i == 0);
-            }
-            e.attackCooldown = 0.085f / haste;
-        }
-        break;
-    }
-    case kRing:
-        moveEnemy(e, Vec2{}, 6.0f);
-        e.facing = turnToward(e.facing, aim, 1.0f / 12.0f);
-        if (e.attackCooldown <= 0.0f) {
-            // Each volley turns a little, so the gaps of one ring are covered by the next.
-            const float offset = 0.14f * static_cast<float>(e.burstLeft);
-            for (int i = 0; i < 22; ++i) {
-                const float a = static_cast<float>(i) * kTwoPi / 22.0f + offset;
-                enemyShoot(e, a, kProjectileBossOrb, 230.0f, 11.0f * damage, 4.5f, i == 0);
-            }
-            volleyDone(0.6f);
-        }
-        break;
-    case kMeteors:
-        moveEnemy(e, Vec2{-u.y * e.strafeSign * 50.0f, u.x * e.strafeSign * 50.0f}, 6.0f);
-        e.facing = turnToward(e.facing, aim, 1.0f / 12.0f);
-        if (e.attackCooldown <= 0.0f) {
-            auto meteor = [&](Vec2 at) {
-                AreaStrike s;
-                s.id = takeId(nextStrikeId);
-                s.kind = kStrikeMeteor;
-                s.position = at;
-                s.radius = 68.0f;
-                s.fuse = 1.15f;
-                s.duration = 1.15f;
-                s.damage = 24.0f * damage;
-                s.owner = 0;
-                strikes.push_back(s);
-            };
-            for (const PlayerState& q : players) {
-                if (!q.alive || q.room != e.room) continue;
-                const float angleDraw = rng.nextFloat(0.0f, 1.0f);
-                const float distanceDraw = rng.nextFloat(0.0f, 1.0f);
-                const float a = kTwoPi * angleDraw;
-                const float r = 36.0f * distanceDraw;
-                meteor(Vec2{q.position.x + std::cos(a) * r, q.position.y + std::sin(a) * r});
-            }
-            const int scattered = e.enraged ? 5 : 3;
-            for (int i = 0; i < scattered; ++i) {
-                const float ox = rng.nextFloat(0.0f, 1.0f);
-                const float oy = rng.nextFloat(0.0f, 1.0f);
-                meteor(Vec2{p.position.x + (460.0f * ox - 230.0f), p.position.y + (460.0f * oy - 230.0f)});
-            }
-            pushEvent(EventType::Shot, e.position, aim, 108, e.id);
-            volleyDone(0.75f);
-        }
-        break;
-    case kWall:
-        moveEnemy(e, Vec2{}, 6.0f);
-        e.facing = turnToward(e.facing, aim, 1.0f / 12.0f);
-        if (e.attackCooldown <= 0.0f) {
-            const float gapDraw = rng.nextFloat(0.0f, 1.0f);
-            const float gap = aim + (gapDraw - 0.5f);
-            bool first = true;
-            for (int i = 0; i < 34; ++i) {
-                const float a = static_cast<float>(i) * kTwoPi / 34.0f;
-                float wrapped = std::fmod(gap - a + kPi, kTwoPi);
-                if (wrapped < 0.0f) wrapped += kTwoPi;
-                if (std::fabs(wrapped - kPi) < 0.38f) continue;
-                enemyShoot(e, a, kProjectileBossShot, 300.0f, 10.0f * damage, 4.0f, first);
-                first = false;
-            }
-            volleyDone(0.8f);
-        }
-        break;
-    case kCharge:
-        if (e.burstLeft == 0) {
-            moveEnemy(e, Vec2{-u.x * 30.0f, -u.y * 30.0f}, 6.0f);
-            e.dashDir = u;
-            e.facing = aim;
-            e.attackPose = 1;
-            countDown(e.actionTime);
-            if (e.actionTime <= 0.0f) {
-                e.burstLeft = 1;
-                e.actionTime = 0.65f;
-                e.attackPose = 0;
-            }
-        } else {
-            const Vec2 before = e.position;
-            moveEnemy(e, Vec2{e.dashDir.x * 720.0f, e.dashDir.y * 720.0f}, 60.0f);
-            countDown(e.actionTime);
-            const float mx = e.position.x - before.x;
-            const float my = e.position.y - before.y;
-            const float moved = std::sqrt(mx * mx + my * my);
-            if (!(e.actionTime > 0.0f && moved >= kChargeStall)) {
-                for (int i = 0; i < 16; ++i) {
-                    enemyShoot(e, static_cast<float>(i) * kTwoPi / 16.0f, kProjectileBossShot, 360.0f, 10.0f * damage, 3.0f, i == 0);
-                }
-                e.velocity = Vec2{};
-                endBossAttack(e);
-            }
-        }
-        break;
-    case kTeleport:
-        if (e.burstLeft == 0) {
-            e.attackPose = 1;
-            moveEnemy(e, Vec2{}, 8.0f);
-            countDown(e.actionTime);
-            if (e.actionTime <= 0.0f) {
-                pushEvent(EventType::BossBlink, e.position, 0.0f, 0, 0);
-                Vec2 cell;
-                for (int t = 0; t < 16; ++t) {
-                    if (!randomRoomFloor(std::max(e.room, 0), 0.0f, cell)) continue;
-                    const float cx = p.position.x - cell.x;
-                    const float cy = p.position.y - cell.y;
-                    const float reach = std::sqrt(cx * cx + cy * cy);
-                    if (reach >= 200.0f && reach <= 440.0f && !map.circleBlocked(cell, 30.0f)) {
-                        e.position = cell;
-                        break;
-                    }
-                }
-                e.velocity = Vec2{};
-                pushEvent(EventType::BossBlink, e.position, 0.0f, 0, 0);
-                e.attackPose = 0;
-                e.burstLeft = 1;
-                e.attackCooldown = 0.22f;
-                e.facing = std::atan2(p.position.y - e.position.y, p.position.x - e.position.x);
-            }
-        } else if (e.attackCooldown <= 0.0f) {
-            for (int i = 0; i < 5; ++i) {
-                enemyShoot(e, aim + static_cast<float>(i - 2) * 0.14f, kProjectileBossShot, 430.0f, 10.0f * damage, 3.0f, i == 0);
-            }
-            endBossAttack(e);
-        }
-        break;
-    case kDisrupt:
-        moveEnemy(e, Vec2{}, 8.0f);
-        e.facing = turnToward(e.facing, aim, 1.0f / 15.0f);
-        countDown(e.actionTime);
-        if (e.actionTime <= 0.0f) endBossAttack(e);
-        break;
+    case kFan: fanAttack(*this, e, t); break;
+    case kSpiral: spiralAttack(*this, e, t); break;
+    case kRing: ringAttack(*this, e, t); break;
+    case kMeteors: meteorAttack(*this, e, t); break;
+    case kWall: wallAttack(*this, e, t); break;
+    case kCharge: chargeAttack(*this, e, t); break;
+    case kTeleport: teleportAttack(*this, e, t); break;
+    case kDisrupt: disruptAttack(*this, e, t); break;
     default:
         // Not an attack that runs as a state (a summon ends where it starts): back to idle.
         endBossAttack(e);
@@ -333,52 +388,21 @@ void World::startBossAttack(Enemy& e) {
     case kCharge:
         e.actionTime = 0.7f;
         break;
-    case kSummon: {
-        const int32_t n = std::min(level / 2 + (e.enraged ? 4 : 3), 6);
-        const float startDraw = rng.nextFloat(0.0f, 1.0f);
-        const float start = kTwoPi * startDraw;
-        // Copies: createEnemy does not touch the enemy list, but the boss's fields are read
-        // after each pending push all the same.
-        const Vec2 centre = e.position;
-        const float ring = e.radius + 55.0f;
-        const int32_t room = e.room;
-        const bool hive = e.variant == kHiveMother;
-        for (int32_t i = 0; i < n; ++i) {
-            const float a = start + static_cast<float>(i) * kTwoPi / static_cast<float>(n);
-            const Vec2 spot = map.moveCircle(centre, Vec2{std::cos(a) * ring, std::sin(a) * ring}, 16.0f);
-            const uint32_t pick = rng.next() % 100u;
-            const uint8_t kind = hive ? (pick < 50u ? kBomber : kScout) : (pick < 40u ? kGunner : kScout);
-            Enemy minion = createEnemy(kind, spot, room, 0.5f, 0);
-            minion.summoned = 1;
-            minion.awake = 1;
-            minion.materialiseTime = 0.7f;
-            pushEvent(EventType::EnemyAppeared, spot, minion.radius, 0, 0);
-            pendingEnemies.push_back(minion);
-        }
+    case kSummon:
+        summonMinions(*this, e);
         endBossAttack(e);
         break;
-    }
     case kWall:
         e.burstLeft = e.enraged ? 3 : 2;
         break;
     case kTeleport:
         e.actionTime = 0.35f;
         break;
-    case kDisrupt: {
-        AreaStrike s;
-        s.id = takeId(nextStrikeId);
-        s.kind = kStrikeDisrupt;
-        s.position = e.position;
-        s.radius = 380.0f;
-        s.fuse = 1.2f;
-        s.duration = 1.2f;
-        s.damage = 0.0f;
-        s.owner = 0;
-        strikes.push_back(s);
+    case kDisrupt:
+        addStrike(kStrikeDisrupt, e.position, 380.0f, 1.2f, 0.0f, 0);
         e.actionTime = 1.35f;
         e.attackPose = 1;
         break;
-    }
     default:
         break;
     }

@@ -154,15 +154,29 @@ void World::spawnProjectile(uint8_t kind, Vec2 position, Vec2 velocity, float da
     projectiles.push_back(shot);
 }
 
-void World::queueExplosion(Vec2 position, float radius, float damage, uint8_t side, uint16_t owner) {
+void World::queueExplosion(Vec2 position, float radius, float damage, uint8_t side, uint16_t owner, float delay) {
     PendingExplosion blast{};
     blast.position = position;
     blast.radius = radius;
     blast.damage = damage;
-    blast.delay = 0.0f;
+    blast.delay = delay;
     blast.side = side;
     blast.owner = owner;
     explosions.push_back(blast);
+}
+
+AreaStrike& World::addStrike(uint8_t kind, Vec2 position, float radius, float fuse, float damage, uint16_t owner) {
+    AreaStrike s{};
+    s.id = takeId(nextStrikeId);
+    s.kind = kind;
+    s.position = position;
+    s.radius = radius;
+    s.fuse = fuse;
+    s.duration = fuse;
+    s.damage = damage;
+    s.owner = owner;
+    strikes.push_back(s);
+    return strikes.back();
 }
 
 void World::updateProjectiles() {
@@ -174,7 +188,7 @@ void World::updateProjectiles() {
         const uint8_t kind = projectiles[i].kind;
         const ProjectileInfo& info = projectileInfo(kind);
         const uint8_t team = projectiles[i].team;
-        const uint8_t blastSide = team == 1 ? 0 : 1;
+        const uint8_t blastSide = team == 1 ? kBlastHurtsEnemies : kBlastHurtsPlayers;
         const uint16_t owner = projectiles[i].owner;
         const float damage = projectiles[i].damage;
 
@@ -274,7 +288,7 @@ void World::updateProjectiles() {
                     critHit = projectiles[i].crit;
                     damageEnemy(enemies[static_cast<size_t>(struck)], damage, owner);
                     critHit = 0;
-                    if (info.blastRadius > 0.0f) queueExplosion(entryPoint(bestT), info.blastRadius, damage, 0, owner);
+                    if (info.blastRadius > 0.0f) queueExplosion(entryPoint(bestT), info.blastRadius, damage, kBlastHurtsEnemies, owner);
                     continue;
                 }
             }
@@ -324,7 +338,8 @@ void World::updateStrikes() {
         if (s.kind == kStrikeDisrupt) {
             pushEvent(EventType::Disrupted, s.position, s.radius, 0, 0);
             for (PlayerState& p : players) {
-                if (!p.alive || (p.role != 1 && p.role != 2) || p.dashTime > 0.0f || p.invincible) continue;
+                if (!p.alive || p.dashTime > 0.0f || p.invincible) continue;
+                if (p.role != static_cast<uint8_t>(Role::Tank) && p.role != static_cast<uint8_t>(Role::Healer)) continue;
                 const float dx = p.position.x - s.position.x;
                 const float dy = p.position.y - s.position.y;
                 if (dx * dx + dy * dy > s.radius * s.radius) continue;
@@ -336,9 +351,9 @@ void World::updateStrikes() {
                 }
             }
         } else if (s.kind == kStrikeGrenade) {
-            queueExplosion(s.position, s.radius, s.damage, 0, s.owner);
+            queueExplosion(s.position, s.radius, s.damage, kBlastHurtsEnemies, s.owner);
         } else {
-            queueExplosion(s.position, s.radius, s.damage, 1, 0);
+            queueExplosion(s.position, s.radius, s.damage, kBlastHurtsPlayers, 0);
         }
     }
 }
@@ -363,7 +378,7 @@ void World::explode(const PendingExplosion& blast) {
     const float r = blast.radius;
     const float damage = blast.damage;
     pushEvent(EventType::Explosion, c, r, 0, 0);
-    if (blast.side != 1) {
+    if (blast.side != kBlastHurtsPlayers) {
         std::vector<int32_t> nearby;
         enemiesNear(*this, c, r + 70.0f, nearby);
         for (int index : nearby) {
@@ -375,8 +390,8 @@ void World::explode(const PendingExplosion& blast) {
             if (r > d) damageEnemy(e, (1.0f - 0.6f * clamp01(d / r)) * damage, blast.owner);
         }
     }
-    if (blast.side != 0) {
-        const float share = blast.side == 2 ? 0.6f : 1.0f;
+    if (blast.side != kBlastHurtsEnemies) {
+        const float share = blast.side == kBlastHurtsAll ? 0.6f : 1.0f;
         for (size_t k = 0; k < players.size(); ++k) {
             PlayerState& p = players[k];
             const float dx = p.position.x - c.x;

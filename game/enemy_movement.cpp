@@ -1,11 +1,12 @@
 // The machinery every enemy behaviour shares: the enemy grid, the distance field toward the
 // players, steering, the movement step with separation, pushing out of players, the per-step
-// overlap resolution, target choice, keep-range movement and enemy shots.
+// overlap resolution, target choice, keep-range movement, enemy shots and body blows.
 #include <algorithm>
 #include <cmath>
 
 #include "game/content.h"
 #include "game/enemy_grid.h"
+#include "game/steering.h"
 #include "game/world.h"
 
 namespace {
@@ -251,14 +252,13 @@ void World::keepRange(Enemy& e, const PlayerState& target, float distance, Vec2 
     Vec2 v{};
     if (lineOfSight && distance <= 1.15f * range) {
         if (distance < 0.5f * range) {
-            v = Vec2{-toTarget.x * 0.8f * speed, -toTarget.y * 0.8f * speed};
+            v = alongAt(toTarget, -0.8f, speed);
         } else {
             advanceStrafe(e, 1.0f, 1.6f);
-            v = Vec2{-toTarget.y * speed * e.strafeSign * 0.6f, toTarget.x * speed * e.strafeSign * 0.6f};
+            v = acrossAt(toTarget, speed, e.strafeSign, 0.6f);
         }
     } else {
-        const Vec2 s = steerToward(e, target);
-        v = Vec2{s.x * speed, s.y * speed};
+        v = alongAt(steerToward(e, target), 1.0f, speed);
     }
     moveEnemy(e, v, 10.0f);
 }
@@ -281,4 +281,11 @@ void World::enemyShoot(Enemy& e, float angle, uint8_t kind, float speed, float d
         spawnProjectile(kind, muzzle, Vec2{dir.x * speed, dir.y * speed}, damage, lifetime, 0, owner);
     }
     if (withEvent) pushEvent(EventType::Shot, origin, angle, static_cast<uint16_t>(100 + kind), owner);
+}
+
+void World::enemyContact(Enemy& e, PlayerState& target, float distance, float reach, float amount, float cooldown) {
+    if (distance < reach && e.contactCooldown <= 0.0f) {
+        damagePlayer(target, amount);
+        e.contactCooldown = cooldown;
+    }
 }

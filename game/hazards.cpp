@@ -116,7 +116,7 @@ void World::updateHazards() {
         timer -= kStepSeconds;
         if (timer > 0.0f) continue;
         const uint8_t kind = levelHazardKind(level, slot);
-        if (startHazard(kind) == nullptr) {
+        if (startHazard(kind) < 0) {
             // Refused (nobody to hit, or an excluding hazard runs): ask again shortly.
             hazardTimers[static_cast<size_t>(slot)] = 2.0f;
         } else {
@@ -130,8 +130,8 @@ void World::updateHazards() {
     std::erase_if(hazards, [](const Hazard& h) { return h.done != 0; });
 }
 
-Hazard* World::startHazard(uint8_t kind) {
-    if (kind > kWheel) return nullptr;
+int32_t World::startHazard(uint8_t kind) {
+    if (kind > kWheel) return -1;
     std::vector<size_t> living;
     for (size_t i = 0; i < players.size(); ++i) {
         if (players[i].alive) living.push_back(i);
@@ -146,7 +146,7 @@ Hazard* World::startHazard(uint8_t kind) {
     h.kind = kind;
     switch (kind) {
     case kRaid: {
-        if (running(hazards, kRaid)) return nullptr;
+        if (running(hazards, kRaid)) return -1;
         int32_t bestRoom = -1;
         int32_t bestCount = 0;
         for (const size_t i : living) {
@@ -163,7 +163,7 @@ Hazard* World::startHazard(uint8_t kind) {
                 if (rng.next() % 100u < 50u) bestRoom = r;
             }
         }
-        if (bestRoom < 0) return nullptr;
+        if (bestRoom < 0) return -1;
         const Room& room = map.rooms[static_cast<size_t>(bestRoom)];
         h.room = static_cast<int16_t>(bestRoom);
         h.position = Vec2{(static_cast<float>(room.x) + static_cast<float>(room.w) * 0.5f) * kTileSizeF,
@@ -173,7 +173,7 @@ Hazard* World::startHazard(uint8_t kind) {
         break;
     }
     case kMeteor: {
-        if (living.empty()) return nullptr;
+        if (living.empty()) return -1;
         const PlayerState& p = pickLiving();
         const float angleDraw = rng.nextFloat(0.0f, 1.0f);
         const float angle = angleDraw * kTwoPi;
@@ -193,12 +193,12 @@ Hazard* World::startHazard(uint8_t kind) {
         for (const Hazard& other : hazards) {
             if (other.kind == kPortal && !other.done) ++portals;
         }
-        if (portals >= 2 || living.empty()) return nullptr;
+        if (portals >= 2 || living.empty()) return -1;
         const PlayerState& p = pickLiving();
         const int32_t roomIndex = map.roomAt(p.position);
-        if (roomIndex < 0) return nullptr;
+        if (roomIndex < 0) return -1;
         const Room& room = map.rooms[static_cast<size_t>(roomIndex)];
-        if (room.kind == RoomSecret || room.kind == RoomLast) return nullptr;
+        if (room.kind == RoomSecret || room.kind == RoomLast) return -1;
         std::vector<size_t> candidates;
         for (size_t i = 0; i < map.props.size(); ++i) {
             const Prop& prop = map.props[i];
@@ -230,24 +230,24 @@ Hazard* World::startHazard(uint8_t kind) {
                 found = true;
             }
         }
-        if (!found) return nullptr;
+        if (!found) return -1;
         h.room = static_cast<int16_t>(roomIndex);
         h.position = spot;
         break;
     }
     case kFlare:
-        if (running(hazards, kFlare) || running(hazards, kBreach)) return nullptr;
+        if (running(hazards, kFlare) || running(hazards, kBreach)) return -1;
         h.room = -1;
         break;
     case kBreach: {
-        if (running(hazards, kBreach) || running(hazards, kFlare)) return nullptr;
+        if (running(hazards, kBreach) || running(hazards, kFlare)) return -1;
         std::vector<int32_t> rooms;
         for (const size_t i : living) {
             const int32_t r = map.roomAt(players[i].position);
             if (r < 0 || !map.isRoomCovered(r)) continue;
             if (std::find(rooms.begin(), rooms.end(), r) == rooms.end()) rooms.push_back(r);
         }
-        if (rooms.empty()) return nullptr;
+        if (rooms.empty()) return -1;
         size_t pick = 0;
         if (rooms.size() >= 2) pick = rng.next() % static_cast<uint32_t>(rooms.size());
         const int32_t roomIndex = rooms[pick];
@@ -278,17 +278,17 @@ Hazard* World::startHazard(uint8_t kind) {
             h.angle = std::atan2(inner.y - wall.y, inner.x - wall.x);
             found = true;
         }
-        if (!found) return nullptr;
+        if (!found) return -1;
         h.room = static_cast<int16_t>(roomIndex);
         break;
     }
     case kWheel:
-        if (running(hazards, kWheel) || living.empty()) return nullptr;
+        if (running(hazards, kWheel) || living.empty()) return -1;
         h.prize = static_cast<uint8_t>(rng.next() % 6u);
         h.room = -1;
         break;
     default:
-        return nullptr;
+        return -1;
     }
 
     h.id = takeId(nextHazardId);
@@ -297,7 +297,7 @@ Hazard* World::startHazard(uint8_t kind) {
     hazards.push_back(h);
     pushEvent(EventType::HazardNotice, h.position, 0.0f, static_cast<uint16_t>(kind * 256),
               kind == kWheel ? h.prize : roomWord(h.room));
-    return &hazards.back();
+    return static_cast<int32_t>(hazards.size()) - 1;
 }
 
 bool World::portalSpotFree(Vec2 position) const {
@@ -567,7 +567,7 @@ void World::applyWheelPrize(uint8_t prize) {
                 const Vec2 q = map.moveCircle(origin, Vec2{std::cos(angle) * distance, std::sin(angle) * distance}, 16.0f);
                 // Too close means a wall stopped the spot: no clown right on top of the player.
                 if (squaredDistance(q, origin) < 14400.0f) continue;
-                Enemy clown = createEnemy(t % 3 == 2 ? 1 : 0, q, map.roomAt(q), progress, 0);
+                Enemy clown = createEnemy(t % 3 == 2 ? kGunner : kScout, q, map.roomAt(q), progress, 0);
                 clown.summoned = 1;
                 clown.awake = 1;
                 const float delay = rng.nextFloat(0.0f, 1.0f);
@@ -583,20 +583,13 @@ void World::applyWheelPrize(uint8_t prize) {
         for (const PlayerState& p : players) {
             if (!p.alive) continue;
             for (int i = 0; i < 5; ++i) {
-                AreaStrike s;
-                s.id = takeId(nextStrikeId);
-                s.kind = kStrikeMeteor;
                 const float angleDraw = rng.nextFloat(0.0f, 1.0f);
                 const float angle = angleDraw * kTwoPi;
                 const float distanceDraw = rng.nextFloat(0.0f, 1.0f);
                 const float distance = 20.0f + distanceDraw * 210.0f;
-                s.position = Vec2{p.position.x + std::cos(angle) * distance, p.position.y + std::sin(angle) * distance};
-                s.radius = 72.0f;
+                const Vec2 at{p.position.x + std::cos(angle) * distance, p.position.y + std::sin(angle) * distance};
                 const float fuseDraw = rng.nextFloat(0.0f, 1.0f);
-                s.fuse = s.duration = 1.5f + fuseDraw * 1.1f;
-                s.damage = damage;
-                s.owner = 0;
-                strikes.push_back(s);
+                addStrike(kStrikeMeteor, at, 72.0f, 1.5f + fuseDraw * 1.1f, damage, 0);
             }
         }
         break;

@@ -301,20 +301,26 @@ TileMap buildTileMap(LevelGenerator& gen) {
 }
 
 TileMap generateLevel(uint32_t levelSeed, int32_t level, GeneratorOptions options) {
+    return generateLevelFrom(levelSeed, level, options, 0);
+}
+
+TileMap generateLevelFrom(uint32_t levelSeed, int32_t level, GeneratorOptions options, uint32_t firstAttempt) {
     // The level enters the generator's stream, so level 0 and level 1 differ even on one seed.
     const uint64_t sequence = static_cast<uint64_t>(static_cast<int64_t>(level)) + 0x51ed270bULL;
-    for (uint32_t attempt = 0; attempt < 48; ++attempt) {
+    for (uint32_t attempt = firstAttempt; attempt < kLayoutAttempts; ++attempt) {
         LevelGenerator gen;
         gen.rng.seed(mixSeed(levelSeed, attempt), sequence);
         gen.level = level;
         gen.options = options;
-        if (!planLayout(gen, attempt >= 40)) continue;
+        if (!planLayout(gen, attempt >= kFirstRelaxedAttempt)) continue;
         TileMap map = buildTileMap(gen);
         map.seed = levelSeed;
         map.level = level;
         return map;
     }
 
+    // Every attempt failed: the level seed itself, unmixed, lays out a relaxed level without a
+    // secret room, and whatever it placed is built.
     LevelGenerator gen;
     gen.rng.seed(levelSeed, sequence);
     gen.level = level;

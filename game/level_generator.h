@@ -14,8 +14,16 @@ struct GeneratorOptions {
     uint8_t neverSecret = 0;
 };
 
+// Seeded layout attempts per level; from kFirstRelaxedAttempt on, an attempt is relaxed.
+inline constexpr uint32_t kLayoutAttempts = 48;
+inline constexpr uint32_t kFirstRelaxedAttempt = 40;
+
 // Never fails: after 48 seeded attempts it falls back to a layout without a secret room.
 TileMap generateLevel(uint32_t levelSeed, int32_t level, GeneratorOptions options);
+// generateLevel with its attempts starting at firstAttempt instead of 0 (kLayoutAttempts or more:
+// straight to the fallback), so that the late attempts and the fallback, which natural seeds
+// almost never reach, can be run on purpose. generateLevel is generateLevelFrom(..., 0).
+TileMap generateLevelFrom(uint32_t levelSeed, int32_t level, GeneratorOptions options, uint32_t firstAttempt);
 
 // ---- Building blocks of generateLevel: the layout (game/level_layout.cpp), the map
 // (game/level_generator.cpp) and the room decoration (game/level_decoration.cpp) ----

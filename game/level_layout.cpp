@@ -120,7 +120,8 @@ int32_t attachRoom(LevelGenerator& gen, int32_t parent, int32_t direction, int32
 }
 
 bool planLayout(LevelGenerator& gen, bool relaxed) {
-    const int32_t mainCount = gen.level < 1 ? 5 : std::min(gen.level + 4, 10);
+    // Capped before the addition, so that any level a caller passes stays in range.
+    const int32_t mainCount = gen.level < 1 ? 5 : std::min(gen.level, 6) + 4;
 
     Room start;
     start.x = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/content.h"
 #include "game/world.h"
@@ -11,11 +12,65 @@ void World::startLevel(int32_t n) {
     // The map depends only on the run seed and the level number, so a level looks the same
     // however the run reached it.
     const uint32_t levelSeed = mixSeed(config.runSeed, static_cast<uint32_t>(level));
-    map = generateLevel(levelSeed, level, config.options);
+    TileMap levelMap = generateLevel(levelSeed, level, config.options);
 
     // The level's play, unlike its map, also depends on how many levels were started before.
     const uint32_t playSeed = mixSeed(config.runSeed, static_cast<uint32_t>(level) - 0x5A5B0000u);
     rng.seed(playSeed, levelsStarted);
+
+    resetLevel(std::move(levelMap));
+
+    // Both draws are made on every level, level 1 included, so the draws that follow see the
+    // same generator state for the same number of closets.
+    const uint32_t trapChance = level < 2 ? 0u : static_cast<uint32_t>(std::min(level * 10, 60));
+    for (Closet& closet : closets) {
+        const uint32_t trapRoll = rng.next();
+        closet.trapped = trapRoll % 100u < trapChance ? 1 : 0;
+        const uint32_t kindRoll = rng.next();
+        closet.trap = kindRoll % 100u >= 50u ? kTrapDebuff : kTrapExplosive;
+    }
+
+    for (PlayerState& p : players) p.boughtOffers = 0;
+
+    setHazardTimer(0, -1.0f);
+    setHazardTimer(1, -1.0f);
+
+    placeLevelEnemies();
+
+    for (size_t i = 0; i < players.size(); ++i) {
+        PlayerState& p = players[i];
+        p.alive = 1;
+        p.health = p.maxHealth();
+        p.position = respawnPoint(static_cast<int32_t>(i));
+        p.dashDirection = Vec2{};
+        p.dashTime = 0.0f;
+        p.dashCooldown = 0.0f;
+        p.prevButtons = 0;
+        p.drift = Vec2{};
+        p.fireCooldown = 0.0f;
+        p.spawnGuard = 2.5f;
+        p.respawnTime = 0.0f;
+        p.abilityRecharge = 0.0f;
+        p.abilityTime = 0.0f;
+        p.energy = 100.0f;
+        p.drained = 0.0f;
+        p.exhausted = 0;
+        p.inputs.clear();
+        p.room = -1;
+        p.skillRecharge = 0.0f;
+        p.actionRecharge = {0.0f, 0.0f};
+        p.rationTime = 0.0f;
+        p.cellTime = 0.0f;
+        p.portalCooldown = 0.0f;
+    }
+
+    rebuildEnemyGrid();
+    refreshDistanceField();
+}
+
+void World::resetLevel(TileMap levelMap) {
+    map = std::move(levelMap);
+    level = map.level;
 
     enemies.clear();
     pendingEnemies.clear();
@@ -61,56 +116,11 @@ void World::startLevel(int32_t n) {
     }
 
     closets.assign(map.closets.size(), Closet{});
-    // Both draws are made on every level, level 1 included, so the draws that follow see the
-    // same generator state for the same number of closets.
-    const uint32_t trapChance = level < 2 ? 0u : static_cast<uint32_t>(std::min(level * 10, 60));
-    for (Closet& closet : closets) {
-        const uint32_t trapRoll = rng.next();
-        closet.trapped = trapRoll % 100u < trapChance ? 1 : 0;
-        const uint32_t kindRoll = rng.next();
-        closet.trap = kindRoll % 100u >= 50u ? 5 : 4;
-    }
-
-    for (PlayerState& p : players) p.boughtOffers = 0;
 
     hazards.clear();
     hazardTimers = {-1.0f, -1.0f};
     nextHazardId = 1;
     hazardTicks = 0;
-    setHazardTimer(0, -1.0f);
-    setHazardTimer(1, -1.0f);
-
-    placeLevelEnemies();
-
-    for (size_t i = 0; i < players.size(); ++i) {
-        PlayerState& p = players[i];
-        p.alive = 1;
-        p.health = p.maxHealth();
-        p.position = respawnPoint(static_cast<int32_t>(i));
-        p.dashDirection = Vec2{};
-        p.dashTime = 0.0f;
-        p.dashCooldown = 0.0f;
-        p.prevButtons = 0;
-        p.drift = Vec2{};
-        p.fireCooldown = 0.0f;
-        p.spawnGuard = 2.5f;
-        p.respawnTime = 0.0f;
-        p.abilityRecharge = 0.0f;
-        p.abilityTime = 0.0f;
-        p.energy = 100.0f;
-        p.drained = 0.0f;
-        p.exhausted = 0;
-        p.inputs.clear();
-        p.room = -1;
-        p.skillRecharge = 0.0f;
-        p.actionRecharge = {0.0f, 0.0f};
-        p.rationTime = 0.0f;
-        p.cellTime = 0.0f;
-        p.portalCooldown = 0.0f;
-    }
-
-    rebuildEnemyGrid();
-    refreshDistanceField();
 }
 
 Vec2 World::respawnPoint(int32_t playerNumber) const {

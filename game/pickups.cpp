@@ -244,7 +244,7 @@ void World::openCloset(PlayerState& p, int32_t closetIndex) {
         detail = static_cast<float>(t);
         break;
     }
-    case 4: {
+    case kTrapExplosive: {
         closets[ci].sprung = 1;
         pushEvent(EventType::Explosion, at, 180.0f, 0, 0);
         auto falloff = [&](Vec2 pos) {
@@ -274,7 +274,7 @@ void World::openCloset(PlayerState& p, int32_t closetIndex) {
         }
         break;
     }
-    default: {
+    default: {  // kTrapDebuff
         closets[ci].sprung = 1;
         const uint32_t t = rng.next() % 3u;
         for (PlayerState& q : players) {

@@ -174,16 +174,7 @@ bool World::useRoleSkill(PlayerState& p) {
             // Short of the wall, so the blast is not centred inside it.
             landing = Vec2{hit.point.x - dir.x * 14.0f, hit.point.y - dir.y * 14.0f};
         }
-        AreaStrike strike;
-        strike.id = takeId(nextStrikeId);
-        strike.kind = kStrikeGrenade;
-        strike.position = landing;
-        strike.radius = 125.0f;
-        strike.fuse = 0.8f;
-        strike.duration = 0.8f;
-        strike.damage = 75.0f * damageMultiplier(p);
-        strike.owner = p.id;
-        strikes.push_back(strike);
+        addStrike(kStrikeGrenade, landing, 125.0f, 0.8f, 75.0f * damageMultiplier(p), p.id);
         pushEvent(EventType::ActionUsed, landing, 0.8f, 0, p.id);
     } else {
         const float cost = role == 1 ? 25.0f : 30.0f;

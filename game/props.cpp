@@ -19,10 +19,10 @@ void World::damageProp(int32_t index, float amount) {
 
     if (propInfo(prop.kind).explodes) {
         // The short delay lets a chain of barrels go off one after another rather than all at once.
-        explosions.push_back(PendingExplosion{c, 105.0f, 45.0f, 0.08f, 2, 0});
+        queueExplosion(c, 105.0f, 45.0f, kBlastHurtsAll, 0, 0.08f);
     }
     if (prop.kind == kFireCanister || prop.kind == kGasCanister) {
-        explosions.push_back(PendingExplosion{c, 70.0f, 22.0f, 0.05f, 2, 0});
+        queueExplosion(c, 70.0f, 22.0f, kBlastHurtsAll, 0, 0.05f);
         const int32_t room = map.roomAt(c);
         if (room >= 0) startSpill(room, c, prop.kind == kFireCanister ? kSpillFire : kSpillGas);
     }
@@ -136,6 +136,6 @@ void World::updateMines() {
         mine.fuse -= kStepSeconds;
         if (mine.fuse > 0.0f) continue;
         mine.exploded = 1;
-        explosions.push_back(PendingExplosion{mine.position, 100.0f, 60.0f, 0.0f, 2, 0});
+        queueExplosion(mine.position, 100.0f, 60.0f, kBlastHurtsAll, 0);
     }
 }

@@ -15,7 +15,8 @@ int32_t cellOf(float v) {
     return static_cast<int32_t>(f);
 }
 
-float cellEdge(int32_t cell) { return static_cast<float>(cell * kTileSize); }
+// Multiplied in 64 bits: a saturated far-off cell (up to 1e9) would overflow 32.
+float cellEdge(int32_t cell) { return static_cast<float>(static_cast<int64_t>(cell) * kTileSize); }
 
 // Squared distance from p to the nearest point of the cell's square.
 float cellDistanceSq(Vec2 p, int32_t col, int32_t row, Vec2* nearest) {

@@ -193,9 +193,13 @@ struct Mine {
     uint8_t exploded = 0;
 };
 
+// What a trapped closet does to its opener (Closet::trap).
+inline constexpr uint8_t kTrapExplosive = 4;
+inline constexpr uint8_t kTrapDebuff = 5;
+
 struct Closet {
     uint8_t trapped = 0;
-    uint8_t trap = 4;  // 4 explosive, 5 debuff
+    uint8_t trap = kTrapExplosive;  // kTrapExplosive or kTrapDebuff
     uint8_t sprung = 0;
     std::vector<uint16_t> openers;
 };
@@ -221,12 +225,17 @@ struct AreaStrike {
     uint8_t done = 0;
 };
 
+// Whom a blast hurts (PendingExplosion::side).
+inline constexpr uint8_t kBlastHurtsEnemies = 0;  // a player's blast
+inline constexpr uint8_t kBlastHurtsPlayers = 1;  // an enemy's blast
+inline constexpr uint8_t kBlastHurtsAll = 2;      // props and mines; players take 60 %
+
 struct PendingExplosion {
     Vec2 position{};
     float radius = 0.0f;
     float damage = 0.0f;
     float delay = 0.0f;
-    uint8_t side = 0;  // 0 a player's (hurts enemies), 1 an enemy's (hurts players), 2 neutral
+    uint8_t side = 0;  // kBlastHurts*
     uint16_t owner = 0;
 };
 
@@ -274,6 +283,11 @@ public:
 
     // ---- Level start (game/level_start.cpp) -----------------------------------------------------
     void startLevel(int32_t level);
+    // Makes the map the current level: every list, id counter and timer of the previous level
+    // starts afresh, `level` becomes the map's, and the map's own pickups, mines and (untrapped)
+    // closets are set up. It draws nothing, leaves both hazard slots off, places no enemy and
+    // moves no player; startLevel does those next, and hand-made levels start from here.
+    void resetLevel(TileMap levelMap);
     Vec2 respawnPoint(int32_t playerNumber) const;
 
     // ---- Movement and inputs (game/movement.cpp) ------------------------------------------------
@@ -299,7 +313,10 @@ public:
     void fireWeapon(PlayerState& p);
     void spawnProjectile(uint8_t kind, Vec2 position, Vec2 velocity, float damage, float life, uint8_t team,
                          uint16_t owner);
-    void queueExplosion(Vec2 position, float radius, float damage, uint8_t side, uint16_t owner);
+    // A blast that goes off once delay seconds have run down (at the step's explosion stage when 0).
+    void queueExplosion(Vec2 position, float radius, float damage, uint8_t side, uint16_t owner, float delay = 0.0f);
+    // A new area strike whose fuse starts at fuse seconds (its duration, for drawing the countdown).
+    AreaStrike& addStrike(uint8_t kind, Vec2 position, float radius, float fuse, float damage, uint16_t owner);
     void damagePlayer(PlayerState& p, float amount);
     void hurtPlayer(PlayerState& p, float amount);
     void killPlayer(PlayerState& p);
@@ -377,6 +394,9 @@ public:
                    float range, float speed);
     void enemyShoot(Enemy& e, float angle, uint8_t kind, float speed, float damage, float lifetime,
                     bool withEvent);
+    // A body blow: the target takes amount when it is nearer than reach and the enemy's contact
+    // cool-down has run out, which then starts again at cooldown seconds.
+    void enemyContact(Enemy& e, PlayerState& target, float distance, float reach, float amount, float cooldown);
 
     // ---- Bosses (game/bosses.cpp) ---------------------------------------------------------------
     void updateBoss(Enemy& e, PlayerState& target, float distance);
@@ -389,7 +409,9 @@ public:
     // ---- Level hazards (game/hazards.cpp) -------------------------------------------------------
     void setHazardTimer(int32_t slot, float value);
     void updateHazards();
-    Hazard* startHazard(uint8_t kind);
+    // Starts a hazard of the kind in its warning phase; its index in `hazards`, or -1 when the
+    // kind is refused now (nobody to strike, no room for it, or an excluding hazard runs).
+    int32_t startHazard(uint8_t kind);
     void updateHazard(Hazard& h);
     void hazardStrike(Hazard& h);
     void applyWheelPrize(uint8_t prize);

@@ -27,6 +27,7 @@ struct DrawState {
     ViewTransform transform;
     ViewTransform saved[kTransformStackSize];
     int32_t depth = 0;
+    bool targetRefused = false;  // the last target asked for was refused and reported
 };
 
 DrawState& state() {
@@ -252,9 +253,15 @@ void clearTarget(Color c) {
 }
 
 RenderTexture createRenderTexture(int32_t width, int32_t height) {
-    RenderBackend* backend = state().backend;
-    const int32_t id = backend ? backend->createTarget(width, height) : -1;
-    if (id < 0) return RenderTexture{};
+    DrawState& s = state();
+    if (!s.backend || width <= 0 || height <= 0) return RenderTexture{};
+    const int32_t id = s.backend->createTarget(width, height);
+    if (id < 0) {
+        if (!s.targetRefused) printGpuError("could not make an off-screen target");
+        s.targetRefused = true;
+        return RenderTexture{};
+    }
+    s.targetRefused = false;
     return RenderTexture{id, width, height};
 }
 

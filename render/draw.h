@@ -131,7 +131,8 @@ public:
     // Submits screenDrawList() and every off-screen list drawn this frame; writes a PNG of the
     // frame to screenshotPath when it is not null. False when nothing could be shown.
     virtual bool endFrame(const char* screenshotPath) = 0;
-    // Slot id of a new target of width x height points, or -1.
+    // Slot id of a new target of width x height points, or -1 (with SDL's error set when the GPU
+    // refused it; createRenderTexture reports that).
     virtual int32_t createTarget(int32_t width, int32_t height) = 0;
     // Frees the slot; when its list is currentDrawList() it must call setCurrentDrawList(nullptr)
     // so the following primitives go to the screen.
@@ -142,6 +143,9 @@ public:
 };
 
 void setRenderBackend(RenderBackend* backend);
+
+// Prints the renderer's one failure line: "GPU: <what>: <SDL's error>".
+void printGpuError(const char* what);
 RenderBackend* renderBackend();
 
 // ---- Frame and targets ----
@@ -155,6 +159,8 @@ void beginFrame();
 bool endFrame(const char* screenshotPath);
 // Drops what was drawn into the current target this frame and sets its clear colour.
 void clearTarget(Color c);
+// {-1, 0, 0} when no target can be made. A refusal of a real size is reported with one "GPU:"
+// line per run of refusals: owners ask again every frame while the GPU refuses.
 RenderTexture createRenderTexture(int32_t width, int32_t height);
 // Safe to call twice: the handle is reset to {-1, 0, 0}.
 void releaseRenderTexture(RenderTexture& target);

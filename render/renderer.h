@@ -92,8 +92,6 @@ private:
 // least 1.
 int32_t targetPixelExtent(int32_t points, float pixelDensity);
 
-// Prints the renderer's one failure line: "GPU: <what>: <SDL's error>".
-void printGpuError(const char* what);
 
 // Writes packed pixels (4 bytes each; bgra says whether the bytes are B, G, R, A rather than
 // R, G, B, A) as a 24-bit RGB PNG. False with SDL's error set when the file cannot be written.

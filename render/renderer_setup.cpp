@@ -298,10 +298,8 @@ int32_t GpuRenderer::createTarget(int32_t width, int32_t height) {
     RenderTextureSlot& slot = s_.slots[id];
     slot.width = width;
     slot.height = height;
-    if (!makeTargetTexture(slot)) {
-        printGpuError("could not make an off-screen target");
-        return -1;
-    }
+    // The drawing API reports the refusal (with SDL's error), once per run of refusals.
+    if (!makeTargetTexture(slot)) return -1;
     slot.inUse = true;
     slot.list.reset();
     return static_cast<int32_t>(id);

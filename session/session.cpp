@@ -27,8 +27,8 @@ PlayerInput quantiseControls(const ControlState& controls, bool fireLatch, bool 
     input.moveY = axis(y);
 
     input.aim = encodeAngle16(controls.aim);
-    input.buttons = static_cast<uint8_t>(((controls.fire || fireLatch) ? 1 : 0) | (dashLatch ? 2 : 0) |
-                                         (abilityLatch ? 4 : 0));
+    input.buttons = static_cast<uint8_t>(((controls.fire || fireLatch) ? kButtonFire : 0) |
+                                         (dashLatch ? kButtonDash : 0) | (abilityLatch ? kButtonAbility : 0));
     input.choice = weaponChoice >= 0 && weaponChoice <= 7 ? static_cast<uint8_t>(weaponChoice) : 255;
     const float distance = std::trunc(controls.aimDistance * 0.25f);
     input.aimDistance = distance > 0.0f ? static_cast<uint8_t>(std::min(distance, 255.0f)) : 0;

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art/theme_art.h"
 #include "platform/platform.h"
 #include "world/art_view.h"
+#include "world/enemy_figures.h"
+#include "world/fixtures.h"
+#include "world/plates.h"
+#include "world/player_figure.h"
+#include "world/role_aura.h"
+#include "world/world_events.h"
 
 namespace {
+
+// One figure to draw, sorted by how far down the screen it stands.
+struct SpriteEntry {
+    float key;
+    bool isPlayer;
+    size_t index;
+};
 
 // Makes a new art object when the level's theme entry, seed or number changed since the last one
 // was made; a new seed or level number remakes it even for the same theme.
@@ -19,6 +33,25 @@ void refreshThemeArt(WorldView& view, const TileMap& map) {
     view.artTheme = view.theme;
     view.artSeed = map.seed;
     view.artLevel = map.level;
+}
+
+// The figures in view, sorted by depth: enemies (large ones reach far) and the other players.
+void drawFigures(WorldView& view, const TileMap& map, const vxm::PlayerView& pv, const Effects& effects, const VisibleArea& area,
+                 uint16_t ownId) {
+    static std::vector<SpriteEntry> sprites;  // keeps its storage from frame to frame
+    sprites.clear();
+    for (size_t i = 0; i < pv.enemies.size(); ++i)
+        if (lyingWithin(area, pv.enemies[i].position, 320.0f)) sprites.push_back(SpriteEntry{pv.enemies[i].position.y, false, i});
+    for (size_t i = 0; i < pv.players.size(); ++i)
+        if (pv.players[i].id != ownId && lyingWithin(area, pv.players[i].position, 80.0f))
+            sprites.push_back(SpriteEntry{pv.players[i].position.y, true, i});
+    std::sort(sprites.begin(), sprites.end(), [](const SpriteEntry& a, const SpriteEntry& b) { return a.key < b.key; });
+    for (const SpriteEntry& s : sprites) {
+        if (s.isPlayer)
+            drawPlayerFigure(view, pv.players[s.index], false);
+        else
+            drawEnemyFigure(view, pv.enemies[s.index], map, pv, effects);
+    }
 }
 
 // Darkens the screen's edges, in screen space.
@@ -39,9 +72,10 @@ void drawVignette(float strength) {
 
 }  // namespace
 
-void drawWorld(WorldView& view, vxm::Session& session) {
+void drawWorld(WorldView& view, vxm::Session& session, Effects& effects) {
     const TileMap& map = session.map();
     const vxm::PlayerView& pv = session.view();
+    const uint16_t ownId = session.playerId();
 
     view.theme = &levelTheme(map.level);
     clearTarget(view.theme->clearColor);
@@ -51,9 +85,13 @@ void drawWorld(WorldView& view, vxm::Session& session) {
     view.frameDt = step > 0.0f ? std::min(step, 0.1f) : 0.0f;
     view.lastClock = view.clock;
     if (view.figureAnims.size() > kMaxFigureAnims) view.figureAnims.clear();
+    const bool onlineLook = view.showAllNames || !session.isLocal();
     view.severalPlayers = pv.players.size() > 1 ? 1 : 0;
 
+    // The whole frame sees the shaken camera.
     const Camera saved = view.camera;
+    view.camera.position.x += effects.shakeOffset.x;
+    view.camera.position.y += effects.shakeOffset.y;
     const VisibleArea area = view.visibleArea();
     view.ambient.update(view.frameDt, *view.theme, map, ViewRect{area.x0, area.y0, area.x1, area.y1}, view.sparkSpots);
     refreshThemeArt(view, map);
@@ -70,11 +108,57 @@ void drawWorld(WorldView& view, vxm::Session& session) {
     view.drawTiles(map, area, artArg);
     view.ambient.drawGroundLayer(view.clock);
     if (art) art->drawOverTiles(artView);
+    drawWorldEvents(view, map, pv, 0);
+    drawFixtures(view, map, pv);
+    drawSpills(view, map, pv, 0);
+    for (const vxm::ViewPlayer& p : pv.players)
+        if (lyingWithin(area, p.position, 420.0f)) drawPlayerAura(view, p, pv);
     view.drawProps(map, area, artArg);
-    view.flushGlows();  // under the local player and the plates
-    view.flushGlows();  // over them
+    effects.drawAbove();  // smoke puffs and debris, in Normal blend
+
+    const Vec2 ownPosition = pv.own.movement.position;
+    for (const vxm::ViewMine& m : pv.mines)
+        if (lyingWithin(area, m.position, 40.0f)) drawMine(view, m, 0);
+    for (const vxm::ViewPickup& k : pv.pickups)
+        if (lyingWithin(area, k.position, 40.0f)) drawPickup(view, k, ownPosition, pv.own.role);
+
+    updatePlateFades(view, session, pv, onlineLook);
+    drawFigures(view, map, pv, effects, area, ownId);
+    for (const vxm::ViewEnemy& e : pv.enemies)
+        if (lyingWithin(area, e.position, 120.0f)) drawEnemyOverlay(view, e);
+    drawSpills(view, map, pv, 1);
+    view.flushGlows();
+
+    if (view.darkInView) {
+        resetTransform();
+        setBlendMode(BlendMode::Multiply);
+        drawRenderTexture(view.lightMap);
+        resetBlendMode();
+        setViewTransform(view.camera);
+        drawEnemyEyes(view, map, pv);
+    }
+    drawPlayerPlates(view, session, pv, onlineLook, 0);
+    // The local player over every other figure, never culled.
+    for (const vxm::ViewPlayer& p : pv.players)
+        if (p.id == ownId) drawPlayerFigure(view, p, true);
+    view.flushGlows();
+
+    drawStunMarks(view, pv);
+    for (const vxm::ViewAreaStrike& s : pv.strikes) drawAreaStrike(view, s);
+    for (const vxm::ViewMine& m : pv.mines)
+        if (lyingWithin(area, m.position, 140.0f)) drawMine(view, m, 1);
+    drawTargetMarks(view, pv, ownId);
+    setBlendMode(BlendMode::Additive);
+    for (const vxm::ViewProjectile& s : pv.projectiles)
+        if (lyingWithin(area, s.position, 100.0f)) drawProjectile(view, s);
+    effects.drawBelow();  // sparks, rings and beams
+    resetBlendMode();
+
     view.ambient.drawTopLayer(view.clock);
     if (art) art->drawOverlay(artView);
+    drawWorldEvents(view, map, pv, 1);
+    drawPlayerPlates(view, session, pv, onlineLook, 1);
+    effects.drawTexts();
 
     resetTransform();
     view.camera = saved;

@@ -113,6 +113,10 @@ struct WorldView {
     void drawTiles(const TileMap& map, const VisibleArea& area, const ArtView* artView);
     // The prop pass: every present prop in the visible cells with its drop shadow.
     void drawProps(const TileMap& map, const VisibleArea& area, const ArtView* artView);
+    // Once a frame before any world drawing: draws the light map when a dark room is in view and
+    // leaves darkInView set only then. Ends drawing to the screen, in Normal blend, with the
+    // identity transform and the camera as on entry.
+    void renderLightMap(vxm::Session& session, Effects& effects);
 
     // Finds or creates the entity's walk record and advances it for this frame's clock and step.
     // Step size: 13 for players, the kind's radius for enemies and the boss.

@@ -59,12 +59,13 @@ public:
         view.clock += step;
         view.updateCamera(step, target, Vec2{}, snap);
         beginFrame();
-        drawWorld(view, session);
+        drawWorld(view, session, effects);
     }
     testing_support::FrameRecord record() const { return testing_support::recordScreenList(); }
 
     testing_support::MapSession session;
     WorldView view;
+    Effects effects;
 };
 
 }  // namespace art_test

@@ -120,6 +120,8 @@ void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 
 const ThemeCase kThemeCases[] = {
     {"probe", 3, makeProbeArt, 120000},
+    {"asteroid", 9, art::makeThemeArt, 150000},
+    {"lab", 6, art::makeThemeArt, 150000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----

@@ -17,13 +17,7 @@ namespace {
 struct ArenaWorld {
     World world{makeConfig(21u)};
     ArenaWorld(int players, std::vector<uint8_t> roles = {}) {
-        world.map = makeArena(30, 30);
-        world.roomCounters.assign(world.map.rooms.size(), RoomCounter{});
-        // The generated level's enemies and hazards do not belong on the arena.
-        world.enemies.clear();
-        world.pendingEnemies.clear();
-        world.hazards.clear();
-        world.bossIds = {0, 0};
+        world.resetLevel(makeArena(30, 30));
         for (int i = 0; i < players; ++i) {
             world.addPlayer("p", 0);
             PlayerState& p = world.players.back();
@@ -235,6 +229,34 @@ TEST(Bulwark, EndsWhenEnergyRunsOut) {
     EXPECT_EQ(a.player(1).shield, 0.0f);
     EXPECT_EQ(tank.abilityTime, 0.0f);
     EXPECT_EQ(tank.abilityRecharge, 12.0f);
+}
+
+// A held fire button fires on the step its input arrives and for the 11 steps after it, never
+// for a TANK while BULWARK runs. The cool-down is cleared before each step, so every step on
+// which the gate is open fires.
+TEST(FireGate, ElevenStepsAfterTheLastInputAndNeverUnderBulwark) {
+    struct Case {
+        const char* name;
+        uint8_t role;
+        bool bulwark;
+        int shots;
+    };
+    const Case cases[] = {{"dps", 0, false, 12}, {"tank", 1, false, 12}, {"tank under BULWARK", 1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArenaWorld a(1, {c.role});
+        PlayerState& p = a.player(0);
+        a.world.pushInput(p.id, makeInput(0, 0, kButtonFire));
+        int shots = 0;
+        for (int step = 0; step < 20; ++step) {
+            p.fireCooldown = 0.0f;
+            if (c.bulwark) p.abilityTime = 3.0f;
+            a.world.updatePlayer(p);
+            shots += countEvents(a.world.takeEvents(), EventType::Shot);
+        }
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(p.idleSteps, 19);
+    }
 }
 
 TEST(Outlets, RechargeShieldWithin62Units) {

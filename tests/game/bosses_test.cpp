@@ -95,6 +95,30 @@ TEST(BossAttacks, ASummonWithEightMinionsAliveBecomesARing) {
     EXPECT_EQ(b.w.pendingEnemies.size(), first);
 }
 
+// After an attack the boss idles (0.8 + 0.4u) x 1.4 seconds, x 0.8 when enraged, with u the one
+// draw the end of the attack makes.
+TEST(BossAttacks, IdleTimeAfterAnAttackFollowsItsOneDraw) {
+    for (const bool enraged : {false, true}) {
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            BossRoom b;
+            Enemy& boss = b.boss();
+            boss.enraged = enraged ? 1 : 0;
+            boss.actionState = 1;
+            boss.bossAttack = 1;
+            boss.attackPose = 1;
+            b.w.rng.seed(seed, 3u);
+            Pcg32 mirror = b.w.rng;
+            b.w.endBossAttack(boss);
+            const float u = mirror.nextFloat(0.0f, 1.0f);
+            ASSERT_EQ(boss.actionTime, (0.8f + 0.4f * u) * (enraged ? 0.8f : 1.4f)) << seed;
+            ASSERT_EQ(b.w.rng.state, mirror.state);
+            ASSERT_EQ(boss.actionState, 0);
+            ASSERT_EQ(boss.bossAttack, -1);
+            ASSERT_EQ(boss.attackPose, 0);
+        }
+    }
+}
+
 TEST(BossAttacks, EnragedFanFiresNineShotsInFourQuickVolleys) {
     BossRoom b;
     Enemy& boss = b.boss();

@@ -350,7 +350,15 @@ TEST(Combat, StrikesResolveByKind) {
     world.strikes.push_back(AreaStrike{1, 1, Vec2{300.0f, 300.0f}, 100.0f, 0.01f, 0.5f, 0.0f, 0, 0});
     world.strikes.push_back(AreaStrike{2, 2, Vec2{600.0f, 300.0f}, 125.0f, 0.01f, 0.8f, 75.0f, 7, 0});
     world.strikes.push_back(AreaStrike{3, 0, Vec2{600.0f, 400.0f}, 90.0f, 0.5f, 1.0f, 40.0f, 0, 0});
+    world.events.clear();
     world.updateStrikes();
+    const std::vector<GameEvent> disrupted = arena.eventsOf(EventType::Disrupted);
+    ASSERT_EQ(disrupted.size(), 1u);
+    EXPECT_EQ(disrupted[0].x, 300.0f);
+    EXPECT_EQ(disrupted[0].y, 300.0f);
+    EXPECT_EQ(disrupted[0].value, 100.0f);
+    EXPECT_EQ(disrupted[0].a, 0);
+    EXPECT_EQ(disrupted[0].b, 0);
     EXPECT_FLOAT_EQ(tank.energy, 0.0f);
     EXPECT_FLOAT_EQ(tank.drained, 4.0f);
     EXPECT_FLOAT_EQ(tank.abilityTime, 0.0f);
@@ -361,6 +369,51 @@ TEST(Combat, StrikesResolveByKind) {
     EXPECT_EQ(world.explosions[0].side, 0);
     EXPECT_EQ(world.explosions[0].owner, 7);
     EXPECT_EQ(world.strikes[2].done, 0);
+}
+
+// The Bastion fires no projectile: each shot guards every living player within 240 units, the
+// TANK himself included, and reports itself with the blast's reach.
+TEST(Combat, BastionGuardsEveryLivingPlayerWithin240Units) {
+    WorldArena arena;
+    World& world = arena.world;
+    const uint16_t tankId = arena.player(Vec2{300.0f, 300.0f}, 1).id;
+    struct Case {
+        const char* name;
+        Vec2 at;
+        bool alive;
+        bool guarded;
+    };
+    const Case cases[] = {
+        {"inside", {300.0f, 450.0f}, true, true},
+        {"on the rim", {300.0f, 540.0f}, true, true},     // squared distance 57600 exactly
+        {"just beyond", {300.0f, 541.0f}, true, false},
+        {"dead", {320.0f, 300.0f}, false, false},
+    };
+    std::vector<uint16_t> ids;
+    for (const Case& c : cases) {
+        PlayerState& q = arena.player(c.at);
+        q.alive = c.alive ? 1 : 0;
+        ids.push_back(q.id);
+    }
+    PlayerState& shooter = *world.findPlayer(tankId);
+    shooter.weapons = 0b10000001;
+    shooter.weapon = kWeaponBastion;
+    shooter.ammo[kWeaponBastion] = 5;
+    world.fireWeapon(shooter);
+
+    EXPECT_TRUE(world.projectiles.empty());
+    EXPECT_EQ(shooter.guard, 2.5f);
+    EXPECT_EQ(shooter.ammo[kWeaponBastion], 4);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(world.findPlayer(ids[i])->guard, cases[i].guarded ? 2.5f : 0.0f) << cases[i].name;
+    }
+    const std::vector<GameEvent> used = arena.eventsOf(EventType::ActionUsed);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].value, 240.0f);
+    EXPECT_EQ(used[0].a, 10);
+    EXPECT_EQ(used[0].b, shooter.id);
+    EXPECT_EQ(used[0].x, 300.0f);
+    EXPECT_NEAR(shooter.fireCooldown, weaponInfo(kWeaponBastion).fireInterval, 1e-6f);
 }
 
 TEST(Combat, Multipliers) {

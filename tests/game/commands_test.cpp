@@ -271,4 +271,17 @@ TEST(Commands, SuppliesStackToTwentyAndSmallStacksGoFirst) {
     ASSERT_EQ(p.items.size(), 2u);
     EXPECT_EQ(p.items[1].supplyCount, 1);
     EXPECT_FALSE(world.useSupply(p, kSupplyRation));
+
+    // Equal stacks told apart by where they stand: the later one gives the unit, and once empty
+    // it is the one that leaves the bag.
+    p.items = {Item::fromSupplies(kSupplyCell, 4), Item::fromSupplies(kSupplyRation, 2), Item::fromSupplies(kSupplyCell, 4)};
+    EXPECT_TRUE(world.useSupply(p, kSupplyCell));
+    EXPECT_EQ(p.items[0].supplyCount, 4);
+    EXPECT_EQ(p.items[1].supplyCount, 2);
+    EXPECT_EQ(p.items[2].supplyCount, 3);
+    p.items = {Item::fromSupplies(kSupplyCell, 1), Item::fromGear(gear(0)), Item::fromSupplies(kSupplyCell, 1)};
+    EXPECT_TRUE(world.useSupply(p, kSupplyCell));
+    ASSERT_EQ(p.items.size(), 2u);
+    EXPECT_EQ(p.items[0].kind, kItemSupplies);
+    EXPECT_EQ(p.items[1].kind, kItemGear);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "enemy_fixture.h"
 #include "game/content.h"
@@ -82,6 +86,197 @@ TEST(EnemyKinds, EarlyRoomsOfLevelOneHoldOnlyScoutsAndGunners) {
     std::set<int> all;
     for (int i = 0; i < 6000; ++i) all.insert(late.rollEnemyKind(0.9f));
     EXPECT_EQ(all, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// ---- Draw order, replayed on a copy of the World's generator -----------------------------------
+// Each mirror below makes the draws that the rules prescribe, in their order, so a test can check
+// both what a rule decided and that it left the generator exactly where the mirror did.
+
+uint8_t mirrorKind(Pcg32& m, float p, int32_t level) {
+    const float elite = p >= 0.25f ? 0.045f : 0.0f;
+    const float support = p >= 0.12f ? 0.07f : 0.0f;
+    const float u = m.nextFloat(0.0f, 1.0f);
+    if (u < elite) return kElite;
+    const uint32_t r = m.next();
+    if (u < elite + support) return r % 100u >= 50u ? kTank : kHealer;
+    const float x = std::min(static_cast<float>(level - 1) * 0.15f + p, 1.0f);
+    const float g = 0.9f * x + 0.25f;
+    const float b = x > 0.2f ? 0.4f * x + 0.15f : 0.0f;
+    const float l = x > 0.45f ? 0.9f * (x - 0.3f) : 0.0f;
+    const float v = static_cast<float>(r >> 8) * 5.9604645e-8f * (1.0f + g + b + l) - 1.0f;
+    if (v < 0.0f) return kScout;
+    if (v - g < 0.0f) return kGunner;
+    if (v - g - b < 0.0f) return kBomber;
+    return kLancer;
+}
+
+// The drawn fields of a new enemy.
+struct Drawn {
+    float facing = 0.0f;
+    float strafeSign = 0.0f;
+    float attackCooldown = 0.0f;
+    std::array<float, 6> buffs{};
+    float actionTime = 0.0f;
+};
+
+Drawn mirrorCreate(Pcg32& m, uint8_t kind, float p, int32_t level) {
+    Drawn d;
+    d.facing = kTwoPi * m.nextFloat(0.0f, 1.0f);
+    d.strafeSign = m.next() % 100u >= 50u ? -1.0f : 1.0f;
+    d.attackCooldown = 0.4f + 0.9f * m.nextFloat(0.0f, 1.0f);
+    if (kind == kElite) {
+        static constexpr int kOrder[5] = {kBuffFury, kBuffHaste, kBuffMultishot, kBuffRegen, kBuffArmor};
+        const int n = (p > 0.6f || level >= 3) ? 2 : 1;
+        for (int i = 0; i < n; ++i) d.buffs[static_cast<size_t>(kOrder[m.next() % 5u])] = 1e9f;
+        d.actionTime = 2.0f + 2.0f * m.nextFloat(0.0f, 1.0f);
+    }
+    return d;
+}
+
+void expectDrawn(const Enemy& e, const Drawn& d) {
+    EXPECT_EQ(e.facing, d.facing);
+    EXPECT_EQ(e.strafeSign, d.strafeSign);
+    EXPECT_EQ(e.attackCooldown, d.attackCooldown);
+    EXPECT_EQ(e.buffTime, d.buffs);
+    EXPECT_EQ(e.actionTime, d.actionTime);
+}
+
+TEST(DrawOrder, EnemyCreationDrawsFacingSideAndCooldownAndElitesTheirBuffsAndDash) {
+    for (uint8_t kind = 0; kind < 8; ++kind) {
+        for (const int32_t level : {1, 3}) {
+            for (const float p : {0.0f, 0.7f}) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " level " << level << " progress " << p);
+                World w(config(11, level));
+                for (uint64_t seed = 1; seed <= 25; ++seed) {
+                    w.rng.seed(seed, 5u);
+                    Pcg32 mirror = w.rng;
+                    const Enemy e = w.createEnemy(kind, Vec2{100.0f, 100.0f}, 0, p, 0);
+                    expectDrawn(e, mirrorCreate(mirror, kind, p, level));
+                    ASSERT_EQ(w.rng.state, mirror.state) << "seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+TEST(DrawOrder, KindRollTakesOneDrawForAnEliteAndTwoOtherwise) {
+    std::set<int> seen;
+    for (const int32_t level : {1, 3, 7, 10}) {
+        for (const float p : {0.0f, 0.11f, 0.12f, 0.24f, 0.25f, 0.5f, 1.0f}) {
+            World w(config(13, level));
+            w.rng.seed(static_cast<uint64_t>(level) * 100u, 17u);
+            Pcg32 mirror = w.rng;
+            for (int i = 0; i < 400; ++i) {
+                const uint8_t kind = w.rollEnemyKind(p);
+                ASSERT_EQ(kind, mirrorKind(mirror, p, level)) << "level " << level << " progress " << p << " roll " << i;
+                ASSERT_EQ(w.rng.state, mirror.state);
+                seen.insert(kind);
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// One wave in a 20 x 14 room replayed place by place: floor cells (two draws each), the door
+// rule, the kind with its Elite limit and re-rolls, a Tank's aura draw, the enemy's own draws
+// and, mid-level, the spawn-in delay.
+TEST(DrawOrder, AWaveDrawsEachPlaceInTurn) {
+    constexpr int32_t kX = 2, kY = 2, kW = 20, kH = 14;
+    int elites = 0;
+    int tanks = 0;
+    int refused = 0;
+    for (const bool mid : {false, true}) {
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(testing::Message() << "mid " << mid << " seed " << seed);
+            const int32_t level = 6;
+            const float p = 0.6f;
+            World w(config(3, level));
+            TileMap m = wallMap(kX + kW + 2, kY + kH + 2, level);
+            const int32_t room = addRoom(m, kX, kY, kW, kH, RoomMain, p, 4);
+            install(w, std::move(m));
+            const uint16_t id = w.addPlayer("p", 0);
+            const Vec2 player = cellCentre(kX + 3, kY + 3);
+            placePlayer(w, id, player);
+            // Elites already in the room: one (the wave may add one more) or two (it may add none).
+            const int32_t standing = seed % 2 == 0 ? 1 : 2;
+            for (int32_t k = 0; k < standing; ++k) {
+                w.spawnEnemy(kElite, cellCentre(kX + kW - 2 - k, kY + kH - 2), room, p, 0);
+            }
+            w.roomCounters[0].wavesLeft = 2;
+            w.rng.seed(seed, 23u);
+            Pcg32 mr = w.rng;
+
+            // Places: n from the room's size, the level and its progress; one player in the room.
+            const float area = std::clamp(static_cast<float>(kW * kH) / 270.0f, 0.7f, 1.3f);
+            int32_t n = std::clamp(static_cast<int32_t>(std::round((5.0f * 1.2f + 7.5f * p + 5.5f) * area)), 5, 22);
+            if (mid) n = std::max(2, 3 * n / 4);
+            const Vec2 entry = cellCentre(kX, kY);
+            struct Placed {
+                Vec2 cell;
+                uint8_t kind;
+                uint8_t variant;
+                Drawn drawn;
+                float spawnIn;
+            };
+            std::vector<Placed> want;
+            int32_t elitesInRoom = standing;
+            int32_t elitesPlaced = 0;
+            for (int32_t place = 0; place < n; ++place) {
+                Vec2 cell{};
+                bool found = false;
+                for (int32_t k = 0; k < 6 && !found; ++k) {
+                    bool floor = false;
+                    for (int32_t t = 0; t < 48 && !floor; ++t) {
+                        const int32_t col = kX + static_cast<int32_t>(mr.next() % kW);
+                        const int32_t row = kY + static_cast<int32_t>(mr.next() % kH);
+                        cell = cellCentre(col, row);
+                        // Mid-level places keep 190 units from living players for 32 tries.
+                        floor = !(mid && t < 32 && squaredDistance(player, cell) < 190.0f * 190.0f);
+                    }
+                    found = mid || squaredDistance(cell, entry) > 40000.0f;
+                }
+                if (!found) continue;
+                const uint8_t first = mirrorKind(mr, p, level);
+                uint8_t kind = first;
+                if (kind == kElite) {
+                    if (elitesPlaced == 0 && elitesInRoom < 2) {
+                        ++elitesPlaced;
+                        ++elitesInRoom;
+                    } else {
+                        ++refused;
+                        for (int rolls = 0; kind >= 4 && rolls < 8; ++rolls) kind = mirrorKind(mr, p, level);
+                        if (kind >= 4) kind = kGunner;
+                    }
+                }
+                const uint8_t variant = first == kTank ? static_cast<uint8_t>(mr.next() % 3u) : 0;
+                const Drawn drawn = mirrorCreate(mr, kind, p, level);
+                const float spawnIn = mid ? 0.9f + 0.4f * mr.nextFloat(0.0f, 1.0f) : 0.0f;
+                want.push_back({cell, kind, variant, drawn, spawnIn});
+                elites += kind == kElite ? 1 : 0;
+                tanks += kind == kTank ? 1 : 0;
+            }
+
+            const int32_t made = w.spawnWave(room, mid);
+            ASSERT_EQ(w.rng.state, mr.state);
+            ASSERT_EQ(made, static_cast<int32_t>(want.size()));
+            const std::vector<Enemy>& list = mid ? w.pendingEnemies : w.enemies;
+            const size_t first = mid ? 0 : static_cast<size_t>(standing);  // past the Elites placed beforehand
+            ASSERT_EQ(list.size(), first + want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                const Enemy& e = list[first + i];
+                EXPECT_EQ(e.position.x, want[i].cell.x);
+                EXPECT_EQ(e.position.y, want[i].cell.y);
+                EXPECT_EQ(e.kind, want[i].kind);
+                EXPECT_EQ(e.variant, want[i].variant);
+                expectDrawn(e, want[i].drawn);
+                EXPECT_EQ(e.materialiseTime, want[i].spawnIn);
+            }
+        }
+    }
+    // The seeds reach the branches that draw more: Elites that stand, refused Elites and Tanks.
+    EXPECT_GT(elites, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(tanks, 0);
 }
 
 struct WaveCase {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "enemy_fixture.h"
 #include "game/content.h"
 #include "game/world.h"
@@ -162,6 +166,179 @@ TEST(RoomClear, MainPathRoomsPayOnlyAfterTheirLastWave) {
     // 35 % of the twenty cleared rooms, give or take.
     EXPECT_GE(paid, 2);
     EXPECT_LE(paid, 14);
+}
+
+// ---- Draw order of the drops, replayed on a copy of the World's generator ---------------------
+
+// Every pickup a drop makes, as (kind, sub-kind, item code), in the order it is made.
+using Drop = std::array<uint16_t, 3>;
+
+std::vector<Drop> dropsOf(const World& w) {
+    std::vector<Drop> out;
+    for (const Pickup& p : w.pickups) out.push_back({p.kind, p.sub, p.code});
+    return out;
+}
+
+struct LootMirror {
+    Pcg32 m;
+    int32_t level = 1;
+    std::vector<Drop> drops;
+
+    bool percent(uint32_t chance) { return m.next() % 100u < chance; }
+    // Placements: a direction and a distance, or a direction alone for the fixed distances.
+    void near(uint8_t kind, uint8_t sub) {
+        m.nextFloat(0.0f, 1.0f);
+        m.nextFloat(0.0f, 1.0f);
+        drops.push_back({kind, sub, 0});
+    }
+    void coins(uint32_t amount) { near(kPickupCoins, static_cast<uint8_t>(amount)); }
+    void item(const Item& it) { drops.push_back({kPickupItem, 0, it.code()}); }
+
+    void loot(uint8_t kind, bool supportRole) {
+        const bool support = kind == kHealer || kind == kTank || kind == kElite;
+        if (supportRole && kind != kBoss) {
+            if (percent(support ? 30u : 4u)) near(kPickupEnergy, 0);
+            if (percent(support ? 20u : 2u)) near(kPickupBuff, kBuffReach);
+        }
+        switch (kind) {
+        case kHealer:
+        case kTank:
+            if (m.next() % 100u <= 44u) {
+                near(kPickupHealthLarge, 0);
+            } else if (percent(40u)) {
+                near(kPickupHealthSmall, 0);
+            }
+            if (percent(25u)) near(kPickupAmmo, 0);
+            break;
+        case kElite: {
+            if (percent(20u)) {
+                m.nextFloat(0.0f, 1.0f);
+                drops.push_back({kPickupOrb, 1, 0});
+            }
+            const uint8_t k = percent(25u) ? kPickupStatUp : kPickupBuff;
+            near(k, static_cast<uint8_t>(m.next() % 5u));
+            if (percent(40u)) near(kPickupHealthSmall, 0);
+            break;
+        }
+        case kBoss: break;
+        default: {
+            const float v = m.nextFloat(0.0f, 1.0f);
+            if (v < 0.07f) {
+                near(kPickupHealthSmall, 0);
+            } else if (v < 0.12f) {
+                near(kPickupAmmo, 0);
+            } else if (v < 0.135f) {
+                near(kPickupBuff, static_cast<uint8_t>(m.next() % 5u));
+            }
+        }
+        }
+    }
+
+    // Gear handed to players draws only its roll: the players here stand within 900 units, alive,
+    // with nothing worn, so they always take it. No special bag has dropped on the level yet.
+    void items(uint8_t kind, bool secret, bool dearBags, const std::vector<PlayerState>& players) {
+        const bool boss = kind == kBoss;
+        switch (kind) {
+        case kHealer:
+        case kTank:
+            if (m.next() % 100u <= 59u) coins(3u + (m.next() & 3u));
+            break;
+        case kElite:
+            coins(8u + m.next() % 7u);
+            for (const PlayerState& p : players) {
+                const uint32_t r = m.next() % 100u;
+                if (r < 50u) rollGear(m, level, r < 18u ? 1 : 0, p.role);
+            }
+            break;
+        case kBoss:
+            for (int i = 0; i < (secret ? 5 : 3); ++i) coins(16u + m.next() % 9u);
+            for (const PlayerState& p : players) rollGear(m, level, percent(secret ? 30u : 10u) ? 2 : 1, p.role);
+            break;
+        default:
+            if (percent(28u)) coins(1u + m.next() % 3u);
+        }
+        if (!boss && m.next() % 100u < (kind == kElite ? 0u : 3u)) {
+            const size_t index = players.size() >= 2 ? m.next() % players.size() : 0;
+            m.nextFloat(0.0f, 1.0f);
+            item(Item::fromGear(rollGear(m, level, 0, players[index].role)));
+        }
+        if (kind == kElite || boss) {
+            const uint32_t big = dearBags ? 100u : 1000u;
+            uint8_t size = 0;
+            if (boss && !secret && m.next() % 10000u < big) size = 16;
+            if (size == 0 && boss && m.next() % 10000u < big) size = 14;
+            if (size == 0 && m.next() % 10000u < (dearBags ? 10u : 100u)) size = 12;
+            if (size != 0) {
+                m.nextFloat(0.0f, 1.0f);
+                item(Item::fromBag(Bag{size, 3}));
+                return;
+            }
+        }
+        if (m.next() % 10000u < (dearBags ? 100u : 300u)) {
+            const uint32_t r = m.next() % 100u;
+            const int32_t sizeLevel = r < 60u ? level - 2 : (r < 90u ? level : level + 2);
+            const uint8_t size = static_cast<uint8_t>(std::clamp(bagSizeForLevel(sizeLevel), 6, 10));
+            m.nextFloat(0.0f, 1.0f);
+            item(Item::fromBag(Bag{size, 1}));
+        }
+    }
+};
+
+TEST(DrawOrder, DropsFollowTheirDrawsKindByKind) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        bool secret;
+        bool tankInParty;
+        bool dearBags;
+    };
+    const Case cases[] = {
+        {"scout", kScout, false, false, false},  {"gunner, a TANK about", kGunner, false, true, false},
+        {"lancer, bag prices", kLancer, false, true, true}, {"healer", kHealer, false, false, false},
+        {"tank, a TANK about", kTank, false, true, false},  {"elite", kElite, false, true, false},
+        {"elite, bag prices", kElite, false, false, true},  {"level boss", kBoss, false, true, false},
+        {"secret boss", kBoss, true, false, true},
+    };
+    int items = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldConfig cfg = config(31, 7);
+        cfg.bagPrices = c.dearBags ? 1 : 0;
+        World w(cfg);
+        TileMap m = wallMap(30, 30, 7);
+        const int32_t room = addRoom(m, 1, 1, 28, 28, c.kind == kBoss ? RoomLast : RoomMain, 0.5f, 3);
+        install(w, std::move(m));
+        w.addPlayer("a", 0);
+        w.addPlayer("b", c.tankInParty ? 1 : 0);
+        for (size_t i = 0; i < w.players.size(); ++i) {
+            placePlayer(w, w.players[i].id, cellCentre(5 + static_cast<int32_t>(i), 5));
+            w.players[i].role = static_cast<uint8_t>(i == 1 && c.tankInParty ? 1 : 0);
+        }
+        Enemy& e = w.spawnEnemy(c.kind, cellCentre(15, 15), room, 0.5f, 0);
+        e.secret = c.secret ? 1 : 0;
+        for (uint64_t seed = 1; seed <= 300; ++seed) {
+            w.pickups.clear();
+            w.bagDropped = 0;
+            for (PlayerState& p : w.players) {
+                p.gear = {};
+                p.items.clear();
+            }
+            w.rng.seed(seed, 41u);
+            LootMirror mirror{w.rng, 7, {}};
+
+            w.dropEnemyLoot(e);
+            mirror.loot(c.kind, c.tankInParty);
+            ASSERT_EQ(dropsOf(w), mirror.drops) << "loot, seed " << seed;
+            ASSERT_EQ(w.rng.state, mirror.m.state) << "loot, seed " << seed;
+
+            w.dropEnemyItems(e);
+            mirror.items(c.kind, c.secret, c.dearBags, w.players);
+            ASSERT_EQ(dropsOf(w), mirror.drops) << "items, seed " << seed;
+            ASSERT_EQ(w.rng.state, mirror.m.state) << "items, seed " << seed;
+            for (const Drop& d : mirror.drops) items += d[0] == kPickupItem ? 1 : 0;
+        }
+    }
+    EXPECT_GT(items, 20) << "the seeds reach the rare gear and bag drops";
 }
 
 TEST(Loot, BagPricesMakeBagsRarer) {

@@ -3,6 +3,7 @@
 // carved into it, installed into a World the way a level start would, so a test decides exactly
 // which room an enemy or a player stands in.
 #include <cstdint>
+#include <utility>
 
 #include "game/world.h"
 #include "world_fixture.h"
@@ -51,33 +52,10 @@ inline void carve(TileMap& m, int32_t x, int32_t y, int32_t w, int32_t h) {
     }
 }
 
-// Replaces the World's level with the map, as a level start would: empty lists, fresh counters,
-// a grid sized to the map and a distance field.
+// Replaces the World's level with the map, as a level start does before it places enemies and
+// players, then builds the enemy grid and the distance field.
 inline void install(World& w, TileMap m) {
-    w.map = std::move(m);
-    w.level = w.map.level;
-    w.enemies.clear();
-    w.pendingEnemies.clear();
-    w.projectiles.clear();
-    w.pickups.clear();
-    w.strikes.clear();
-    w.spills.clear();
-    w.explosions.clear();
-    w.mines.clear();
-    w.closets.clear();
-    w.hazards.clear();
-    w.events.clear();
-    w.hazardTimers = {-1.0f, -1.0f};
-    w.roomCounters.assign(w.map.rooms.size(), RoomCounter{});
-    w.propHealth.assign(w.map.props.size(), 10.0f);
-    w.bossIds = {0, 0};
-    w.bossIdle = {0.0f, 0.0f};
-    w.levelState = 0;
-    w.nextEnemyId = 1;
-    w.enemyGridColumns = (w.map.width * kTileSize + 95) / 96 + 1;
-    w.enemyGridRows = (w.map.height * kTileSize + 95) / 96 + 1;
-    w.enemyGrid.assign(static_cast<size_t>(w.enemyGridColumns) * static_cast<size_t>(w.enemyGridRows), {});
-    w.enemyGridUsed.clear();
+    w.resetLevel(std::move(m));
     w.rebuildEnemyGrid();
     w.refreshDistanceField();
 }

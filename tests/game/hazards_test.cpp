@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "enemy_fixture.h"
@@ -98,7 +100,62 @@ TEST(HazardSchedule, ARaidWithNobodyInARoomRetriesEveryTwoSeconds) {
     ASSERT_EQ(w.hazards.size(), 1u);
     EXPECT_EQ(w.hazards[0].room, 0);
     // A second raid cannot start while this one runs.
-    EXPECT_EQ(w.startHazard(kRaid), nullptr);
+    EXPECT_EQ(w.startHazard(kRaid), -1);
+}
+
+// A RAID bombs the room holding the most living players. A room that only equals the best so
+// far takes over on a draw below 50 of 100; a larger count takes over without a draw.
+TEST(Raid, TheFullestRoomIsBombedAndATieIsDrawn) {
+    struct Case {
+        const char* name;
+        std::vector<int> rooms;  // the room of each player, in joining order
+    };
+    const Case cases[] = {
+        {"one each", {0, 1}},              // B ties with A: one draw
+        {"two against one", {1, 0, 1}},    // B leads, A has fewer (no draw), B ties itself (a draw)
+        {"three in one room", {0, 0, 0}},  // every later visit ties the best: two draws
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(config(5, 4));
+        TileMap m = wallMap(30, 12, 4);
+        const int32_t roomIndex[2] = {addRoom(m, 1, 1, 10, 10, RoomMain, 0.3f, 1),
+                                      addRoom(m, 15, 1, 10, 10, RoomMain, 0.4f, 2)};
+        install(w, std::move(m));
+        for (size_t i = 0; i < c.rooms.size(); ++i) {
+            const uint16_t id = w.addPlayer("p", 0);
+            const Vec2 at = cellCentre(c.rooms[i] == 0 ? 3 + int32_t(i) : 17 + int32_t(i), 5);
+            placePlayer(w, id, at);
+        }
+        std::set<int16_t> chosen;
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            w.hazards.clear();
+            w.rng.seed(seed, 9u);
+            Pcg32 mirror = w.rng;
+            // The rule replayed: per player in order, its room's count against the best so far.
+            int32_t best = -1;
+            int32_t bestCount = 0;
+            for (size_t i = 0; i < c.rooms.size(); ++i) {
+                const int32_t r = roomIndex[c.rooms[i]];
+                const int32_t count = static_cast<int32_t>(std::count(c.rooms.begin(), c.rooms.end(), c.rooms[i]));
+                if (count > bestCount) {
+                    bestCount = count;
+                    best = r;
+                } else if (count == bestCount && mirror.next() % 100u < 50u) {
+                    best = r;
+                }
+            }
+            const float angle = mirror.nextFloat(0.0f, 1.0f) * kTwoPi;
+            ASSERT_EQ(w.startHazard(kRaid), 0);
+            ASSERT_EQ(w.hazards[0].room, best) << "seed " << seed;
+            ASSERT_EQ(w.hazards[0].angle, angle);
+            ASSERT_EQ(w.rng.state, mirror.state) << "seed " << seed;
+            chosen.insert(w.hazards[0].room);
+        }
+        if (c.rooms == std::vector<int>{0, 1}) {
+            EXPECT_EQ(chosen.size(), 2u) << "both sides of the tie were drawn";
+        }
+    }
 }
 
 TEST(HazardSchedule, HazardsSwitchedOffOrAClearedLevelRunNothing) {
@@ -112,7 +169,7 @@ TEST(HazardSchedule, HazardsSwitchedOffOrAClearedLevelRunNothing) {
 
     World on(config(5, 10));
     on.addPlayer("p", 0);
-    ASSERT_NE(on.startHazard(kFlare), nullptr);
+    ASSERT_EQ(on.startHazard(kFlare), 0);
     on.levelState = 1;
     on.updateHazards();
     EXPECT_TRUE(on.hazards.empty());
@@ -145,10 +202,10 @@ TEST(Flare, BurnsOnlyPlayersInOpenRoomsFourTimesASecond) {
     Level10 l;
     ASSERT_FALSE(l.w.map.isRoomCovered(l.open));
     ASSERT_TRUE(l.w.map.isRoomCovered(l.covered));
-    ASSERT_NE(l.w.startHazard(kFlare), nullptr);
+    ASSERT_EQ(l.w.startHazard(kFlare), 0);
     // FLARE and BREACH exclude each other.
-    EXPECT_EQ(l.w.startHazard(kBreach), nullptr);
-    EXPECT_EQ(l.w.startHazard(kFlare), nullptr);
+    EXPECT_EQ(l.w.startHazard(kBreach), -1);
+    EXPECT_EQ(l.w.startHazard(kFlare), -1);
     std::vector<float> before;
     for (const PlayerState& p : l.w.players) before.push_back(p.health + p.shield);
     // Through the warning (6 s) and one second of the flare.
@@ -171,10 +228,9 @@ TEST(Flare, BurnsOnlyPlayersInOpenRoomsFourTimesASecond) {
 TEST(Breach, PullsTowardTheHoleInsideItsRoomAndNotBeyond) {
     Level10 l;
     // Only the covered room holds a living player in a covered room: the breach opens there.
-    Hazard* h = l.w.startHazard(kBreach);
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->room, l.covered);
-    const Hazard breach = *h;
+    ASSERT_EQ(l.w.startHazard(kBreach), 0);
+    const Hazard breach = l.w.hazards[0];
+    EXPECT_EQ(breach.room, l.covered);
     for (int i = 0; i < 80; ++i) l.w.updateHazards();  // past the 1.2 s warning
     ASSERT_EQ(l.w.hazards.size(), 1u);
     ASSERT_EQ(l.w.hazards[0].phase, 1);
@@ -213,10 +269,10 @@ TEST(Breach, PullsTowardTheHoleInsideItsRoomAndNotBeyond) {
 
 TEST(Breach, DragsEnemiesOfItsRoomAndHurtsThoseAtTheHole) {
     Level10 l;
-    Hazard* h = l.w.startHazard(kBreach);
-    ASSERT_NE(h, nullptr);
-    const Vec2 c = h->position;
-    const Vec2 inward{std::cos(h->angle), std::sin(h->angle)};
+    ASSERT_EQ(l.w.startHazard(kBreach), 0);
+    const Hazard h = l.w.hazards[0];
+    const Vec2 c = h.position;
+    const Vec2 inward{std::cos(h.angle), std::sin(h.angle)};
     Enemy& e = l.w.spawnEnemy(1, Vec2{c.x + inward.x * 200.0f, c.y + inward.y * 200.0f}, l.covered, 0.0f, 0);
     const Vec2 start = e.position;
     PlayerState& near = *l.w.findPlayer(l.inCovered);
@@ -240,13 +296,12 @@ TEST(Portal, NeverOpensInTheBossRoomAndThrowsPlayersElsewhere) {
     install(w, std::move(m));
     const uint16_t id = w.addPlayer("p", 0);
     placePlayer(w, id, cellCentre(37, 6));
-    EXPECT_EQ(w.startHazard(kPortal), nullptr);  // in the boss room
+    EXPECT_EQ(w.startHazard(kPortal), -1);  // in the boss room
     placePlayer(w, id, cellCentre(3, 3));
-    Hazard* h = w.startHazard(kPortal);
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->room, a);
-    ASSERT_NE(w.startHazard(kPortal), nullptr);
-    EXPECT_EQ(w.startHazard(kPortal), nullptr);  // two at most
+    ASSERT_EQ(w.startHazard(kPortal), 0);
+    EXPECT_EQ(w.hazards[0].room, a);
+    ASSERT_EQ(w.startHazard(kPortal), 1);
+    EXPECT_EQ(w.startHazard(kPortal), -1);  // two at most
     w.hazards.resize(1);
     const Vec2 portal = w.hazards[0].position;
     for (int i = 0; i < 60; ++i) w.updateHazards();  // the 0.9 s warning
@@ -276,10 +331,9 @@ TEST(Meteor, AStrikeAimedIntoAWallLandsOnThePlayer) {
     PlayerState& p = placePlayer(w, id, cellCentre(2, 2));
     for (int i = 0; i < 20; ++i) {
         w.hazards.clear();
-        Hazard* h = w.startHazard(kMeteor);
-        ASSERT_NE(h, nullptr);
-        const float dx = h->position.x - p.position.x;
-        const float dy = h->position.y - p.position.y;
+        ASSERT_EQ(w.startHazard(kMeteor), 0);
+        const float dx = w.hazards[0].position.x - p.position.x;
+        const float dy = w.hazards[0].position.y - p.position.y;
         // Anything more than a few units off would be inside the walls around the cell.
         EXPECT_TRUE((dx == 0.0f && dy == 0.0f) || (std::fabs(dx) < 16.0f && std::fabs(dy) < 16.0f));
     }

@@ -769,6 +769,205 @@ TEST(LevelGenerator, ShortLayoutsStillBuildSoundMaps) {
     }
 }
 
+// Whether any main-path room of the map turned north or south off its predecessor.
+bool anyTurn(const TileMap& map) {
+    for (size_t j = 1; j < map.mainPath.size(); ++j) {
+        const Room& r = map.rooms[static_cast<size_t>(map.mainPath[j])];
+        if (attachDirection(map.rooms[static_cast<size_t>(r.parent)], r) != 0) return true;
+    }
+    return false;
+}
+
+// The map that one generator makes, seeded as a level's attempt or fallback is.
+TileMap planned(uint64_t state, int32_t level, GeneratorOptions options, bool relaxed, uint32_t levelSeed) {
+    LevelGenerator gen;
+    gen.rng.seed(state, static_cast<uint64_t>(static_cast<int64_t>(level)) + 0x51ed270bULL);
+    gen.level = level;
+    gen.options = options;
+    EXPECT_TRUE(planLayout(gen, relaxed));
+    TileMap map = buildTileMap(gen);
+    map.seed = levelSeed;
+    map.level = level;
+    return map;
+}
+
+// Natural seeds almost never get past attempt 0, so the late attempts and the fallback are
+// reached by starting there.
+TEST(LevelGenerator, AttemptsRelaxFromTheFortiethAndTheFallbackUsesTheLevelSeedItself) {
+    constexpr int32_t kLevel = 5;  // nine main rooms: plenty of chances to turn
+    int strictTurns = 0;
+    for (uint32_t i = 0; i < 12; ++i) {
+        const uint32_t seed = seedAt(i);
+        SCOPED_TRACE(seed);
+        const TileMap strict = generateLevelFrom(seed, kLevel, GeneratorOptions{}, 39);
+        strictTurns += anyTurn(strict) ? 1 : 0;
+
+        const TileMap relaxed = generateLevelFrom(seed, kLevel, GeneratorOptions{}, 40);
+        EXPECT_FALSE(anyTurn(relaxed));
+        EXPECT_EQ(relaxed.hash(), planned(mixSeed(seed, 40), kLevel, GeneratorOptions{}, true, seed).hash());
+
+        // The fallback ignores alwaysSecret and seeds from the level seed, unmixed.
+        const TileMap fallback = generateLevelFrom(seed, kLevel, GeneratorOptions{1, 0}, kLayoutAttempts);
+        EXPECT_EQ(fallback.hash(), planned(seed, kLevel, GeneratorOptions{0, 1}, true, seed).hash());
+        EXPECT_EQ(fallback.secretRoom, -1);
+        EXPECT_EQ(fallback.seed, seed);
+        EXPECT_EQ(fallback.level, kLevel);
+        EXPECT_FALSE(anyTurn(fallback));
+    }
+    EXPECT_GT(strictTurns, 0) << "attempt 39 is not relaxed";
+}
+
+// Lights: a fifth of the main-path rooms (but the first after the start), three in ten side rooms,
+// no other room. The shares must lie within four standard deviations of their sample; the sanitizer
+// build takes fewer levels and so checks more loosely.
+TEST(LevelGenerator, DarkRoomsAreAFifthOfMainRoomsAndThreeTenthsOfSideRooms) {
+#ifdef NDEBUG
+    constexpr uint32_t kDarkSeeds = 80;
+#else
+    constexpr uint32_t kDarkSeeds = 16;
+#endif
+    int main = 0, mainDark = 0, side = 0, sideDark = 0;
+    for (uint32_t i = 0; i < kDarkSeeds; ++i) {
+        for (int32_t level = 1; level <= 10; ++level) {
+            const TileMap map = generateLevel(seedAt(i), level, GeneratorOptions{});
+            for (const Room& r : map.rooms) {
+                if (r.kind == RoomMain && r.pathIndex != 1) {
+                    ++main;
+                    mainDark += r.dark;
+                } else if (r.kind == RoomSide) {
+                    ++side;
+                    sideDark += r.dark;
+                } else {
+                    EXPECT_EQ(r.dark, 0);
+                }
+            }
+        }
+    }
+    auto within = [](int dark, int rooms, double share) {
+        const double spread = 4.0 * std::sqrt(share * (1.0 - share) / rooms);
+        EXPECT_NEAR(static_cast<double>(dark) / rooms, share, spread) << rooms << " rooms";
+    };
+    ASSERT_GT(main, 50 * static_cast<int>(kDarkSeeds));
+    ASSERT_GT(side, 14 * static_cast<int>(kDarkSeeds));
+    within(mainDark, main, 0.20);
+    within(sideDark, side, 0.30);
+}
+
+// Levels far outside play still make a sound map: the main room count is capped before any
+// arithmetic that could overflow.
+TEST(LevelGenerator, ExtremeLevelsGetTheCappedRoomCount) {
+    struct Case {
+        int32_t level;
+        size_t mainRooms;
+    };
+    for (const Case c : {Case{INT32_MAX, 10}, Case{INT32_MAX - 3, 10}, Case{INT32_MIN, 5}}) {
+        const TileMap map = generateLevel(77u, c.level, GeneratorOptions{0, 1});
+        EXPECT_EQ(map.mainPath.size(), c.mainRooms) << c.level;
+        EXPECT_EQ(map.level, c.level);
+    }
+}
+
+// A main-path room of 10 x 7 cells with a door cell in the middle of each side: crowded enough
+// that its decoration often cuts a door off and is undone and tried again.
+struct CrowdedRoom {
+    static constexpr int32_t kX = 2, kY = 2, kW = 10, kH = 7;
+    TileMap map;
+    ReservationGrid reservation{kW + 4, kH + 4};
+
+    explicit CrowdedRoom(uint8_t templateIndex) {
+        map.allocate(kW + 4, kH + 4);
+        Room r;
+        r.x = kX;
+        r.y = kY;
+        r.w = kW;
+        r.h = kH;
+        r.kind = RoomMain;
+        r.templateIndex = templateIndex;
+        r.pathIndex = 3;
+        map.rooms.push_back(r);
+        for (int32_t row = kY; row < kY + kH; ++row) {
+            for (int32_t col = kX; col < kX + kW; ++col) {
+                map.tiles[static_cast<size_t>(map.cellIndex(col, row))] = TileFloor;
+                map.roomGrid[static_cast<size_t>(map.cellIndex(col, row))] = 0;
+            }
+        }
+        reservation.reserve(kX, kY + kH / 2, 0);
+        reservation.reserve(kX + kW - 1, kY + kH / 2, 0);
+        reservation.reserve(kX + kW / 2, kY, 0);
+        reservation.reserve(kX + kW / 2, kY + kH - 1, 0);
+    }
+
+    // Decorates with a generator seeded so; returns the digest of the room's tiles and props and
+    // of where the generator was left.
+    uint64_t decorate(uint64_t seed) {
+        LevelGenerator gen;
+        gen.rng.seed(seed, 3u);
+        gen.level = 5;
+        decorateRoom(map, 0, gen, reservation);
+        testing_support::Digest d;
+        d.bytes(map.tiles.data(), map.tiles.size());
+        for (const Prop& p : map.props) {
+            d.add(p.col);
+            d.add(p.row);
+            d.add(p.kind);
+        }
+        d.add(gen.rng.state);
+        return d.value();
+    }
+};
+
+// Recorded once. A failed attempt's draws stay spent, attempts 3 and 4 leave the optional parts
+// out, an undone attempt takes its props and tiles with it, and five failures leave the room bare,
+// so each of these shows in the recorded results.
+TEST(RoomDecoration, CrowdedRoomsAreRetriedAndLeftBareAfterFiveFailures) {
+    struct Case {
+        uint8_t templateIndex;
+        uint64_t seed;
+        const char* attempt;  // the attempt that succeeds
+        size_t props;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {1, 1, "first", 6, 0xe08eea1fc2658475ull},
+        {1, 14, "third", 10, 0xaecf8f334e693494ull},
+        {1, 282, "fourth, without the optional wall strips", 7, 0x14891d392d9beb86ull},
+        {4, 53, "fourth, without the optional clusters", 4, 0x4fe7368ce778c5baull},
+        {4, 260, "none: bare", 0, 0xb0571d48e4ecdf8full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "template " << int(c.templateIndex) << " seed " << c.seed << " " << c.attempt);
+        CrowdedRoom room(c.templateIndex);
+        const std::vector<TileKind> bareTiles = room.map.tiles;
+        const uint64_t digest = room.decorate(c.seed);
+        EXPECT_EQ(room.map.props.size(), c.props);
+        EXPECT_EQ(digest, c.digest);
+        if (c.props == 0) {
+            EXPECT_EQ(room.map.tiles, bareTiles);
+        }
+        // Whatever stands, the doors are free and reach each other.
+        for (int32_t row = 0; row < room.map.height; ++row) {
+            for (int32_t col = 0; col < room.map.width; ++col) {
+                if (room.reservation.at(col, row) != ReservationGrid::kTaken) continue;
+                EXPECT_EQ(room.map.tileAt(col, row), TileFloor) << col << "," << row;
+                EXPECT_LT(room.map.propAt(col, row), 0) << col << "," << row;
+            }
+        }
+        EXPECT_TRUE(checkRoomConnected(room.map, 0, room.reservation));
+    }
+
+    // A wall between the left and the right door that no decoration can open: every attempt
+    // fails, and the room is left as it was, its draws spent.
+    CrowdedRoom split(1);
+    for (int32_t row = CrowdedRoom::kY; row < CrowdedRoom::kY + CrowdedRoom::kH; ++row) {
+        split.map.tiles[static_cast<size_t>(split.map.cellIndex(CrowdedRoom::kX + 3, row))] = TileWall;
+    }
+    const std::vector<TileKind> before = split.map.tiles;
+    const uint64_t digest = split.decorate(7);
+    EXPECT_TRUE(split.map.props.empty());
+    EXPECT_EQ(split.map.tiles, before);
+    EXPECT_EQ(digest, 0xb4ec4bf148516aebull);
+}
+
 TEST(LevelGenerator, RecordedHashesAreStableAcrossBuilds) {
     struct Case {
         uint32_t seed;

@@ -200,6 +200,30 @@ TEST(Mines, ArmWithinThirtyUnitsAndBurstHalfASecondLater) {
     EXPECT_FLOAT_EQ(e.delay, 0.0f);
 }
 
+// The burst a mine queues at the end of its fuse goes off in the same step's explosion stage: no
+// step passes between the fuse running out and the damage.
+TEST(Mines, AMineWhoseFuseRunsOutBurstsInThatSameStep) {
+    WorldArena arena;
+    World& world = arena.world;
+    const uint16_t id = arena.player(Vec2{300.0f, 360.0f}).id;
+    world.mines.push_back(Mine{1, Vec2{300.0f, 300.0f}, 1.5f * kStepSeconds, 0});
+    world.step();
+    EXPECT_EQ(world.mines.size(), 1u) << "one step of fuse is still left";
+    EXPECT_TRUE(arena.eventsOf(EventType::Explosion).empty());
+    world.events.clear();
+
+    const PlayerState& p = *world.findPlayer(id);
+    const float before = p.health + p.shield;
+    world.step();
+    const std::vector<GameEvent> blasts = arena.eventsOf(EventType::Explosion);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0].x, 300.0f);
+    EXPECT_EQ(blasts[0].value, 100.0f);
+    EXPECT_TRUE(world.explosions.empty());
+    EXPECT_TRUE(world.mines.empty());
+    EXPECT_LT(p.health + p.shield, before);
+}
+
 TEST(Mines, ThePlayerWhoArmedItTakesSixtyPercentOfTheFalloffInAStep) {
     WorldArena arena;
     World& world = arena.world;

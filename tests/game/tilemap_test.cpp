@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -203,6 +204,28 @@ TEST(TileMap, CircleBlockedIsStrictAtTheEdge) {
     EXPECT_FALSE(m.circleBlocked({227.0f, 107.0f}, 18.0f));
     EXPECT_TRUE(m.circleBlocked({227.0f, 107.0f}, 18.5f));
     EXPECT_TRUE(m.circleBlocked({-100.0f, -100.0f}, 1.0f));
+}
+
+// Positions far outside any map (a corrupt or runaway value) read as solid ground, and neither
+// they nor a NaN reach arithmetic that could overflow; the sanitizer build checks the latter.
+TEST(TileMap, FarOffAndNonFinitePositionsAreHandledWithoutOverflow) {
+    const TileMap m = fixture();
+    for (const float far : {3.0e9f, -3.0e9f, 4.0e10f}) {
+        SCOPED_TRACE(far);
+        EXPECT_TRUE(m.circleBlocked({far, 100.0f}, 13.0f));
+        EXPECT_TRUE(m.circleBlocked({100.0f, far}, 13.0f));
+        EXPECT_TRUE(m.rayCast({far, 100.0f}, {far + 100.0f, 100.0f}, nullptr, true));
+        Vec2 p{far, far};
+        m.pushCircleOut(p, 13.0f);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_EQ(m.roomAt({far, 100.0f}), -1);
+    }
+    const float nan = std::nanf("");
+    Vec2 p{nan, 100.0f};
+    m.pushCircleOut(p, 13.0f);
+    m.moveCircle({nan, nan}, {10.0f, 0.0f}, 13.0f);
+    m.circleBlocked({nan, 100.0f}, 13.0f);
+    EXPECT_EQ(m.roomAt({nan, nan}), -1);
 }
 
 TEST(TileMap, MoveCircleSlidesAndCannotTunnel) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/content.h"
@@ -18,23 +19,7 @@ public:
         : world(config(seed, level)) {
         TileMap m = world_fixture::makeArena(cols, rows, world.level);
         m.seed = world.map.seed;
-        world.map = std::move(m);
-        world.enemies.clear();
-        world.pendingEnemies.clear();
-        world.projectiles.clear();
-        world.pickups.clear();
-        world.strikes.clear();
-        world.spills.clear();
-        world.mines.clear();
-        world.closets.clear();
-        world.hazards.clear();
-        world.explosions.clear();
-        world.events.clear();
-        world.propHealth.clear();
-        world.roomCounters.assign(1, RoomCounter{});
-        world.enemyGridColumns = (cols * kTileSize + 95) / 96 + 1;
-        world.enemyGridRows = (rows * kTileSize + 95) / 96 + 1;
-        world.enemyGrid.assign(static_cast<size_t>(world.enemyGridColumns) * static_cast<size_t>(world.enemyGridRows), {});
+        world.resetLevel(std::move(m));
     }
 
     // A player standing at pos with the given role, full health and shield, and no spawn guard.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(Color, WithAlphaScalesOnlyTheAlphaAndClampsK) {
     EXPECT_EQ(withAlpha(0xFF336699u, 0.5f), 0x80336699u);  // 127.5 rounds up
     EXPECT_EQ(withAlpha(0xFF336699u, 2.0f), 0xFF336699u);
@@ -28,6 +30,44 @@ TEST(Color, ColorFromRgbReordersWebColours) {
     EXPECT_EQ(colorFromRgb(0xFFF2A8u, 255u), 0xFFA8F2FFu);
     EXPECT_EQ(colorFromRgb(0x123456u, 0x1FFu), 0xFF563412u);
     EXPECT_EQ(colorFromRgb(0xAB000000u | 0x010203u, 0u), 0x00030201u);  // bits above RGB ignored
+}
+
+// Every entry of the four tables, each written twice: packed, and as the red, green and blue it
+// stands for, so a slip in either form shows.
+TEST(Color, EveryTableEntry) {
+    struct Entry {
+        const char* table;
+        int32_t index;
+        Color packed;
+        uint32_t r, g, b;
+    };
+    const Entry entries[] = {
+        {"palette", 0, 0xFF4D4DFFu, 255, 77, 77},     {"palette", 1, 0xFF4DE1FFu, 255, 225, 77},
+        {"palette", 2, 0xFFFF9D5Cu, 92, 157, 255},    {"palette", 3, 0xFFFFFFFFu, 255, 255, 255},
+        {"palette", 4, 0xFF8AFF57u, 87, 255, 138},    {"palette", 5, 0xFFE0FF57u, 87, 255, 224},
+        {"player", 0, 0xFFFFE34Du, 77, 227, 255},     {"player", 1, 0xFF4DA1FFu, 255, 161, 77},
+        {"player", 2, 0xFF57FF9Cu, 156, 255, 87},     {"player", 3, 0xFFB56FFFu, 255, 111, 181},
+        {"player", 4, 0xFF4DE1FFu, 255, 225, 77},     {"player", 5, 0xFFFF8CB4u, 180, 140, 255},
+        {"player", 6, 0xFFFFF1E8u, 232, 241, 255},    {"player", 7, 0xFFC9FF57u, 87, 255, 201},
+        {"role", 0, 0xFF3D8AFFu, 255, 138, 61},       {"role", 1, 0xFFFF8B4Du, 77, 139, 255},
+        {"role", 2, 0xFF84DC3Du, 61, 220, 132},       {"enemy", 0, 0xFF4D5AFFu, 255, 90, 77},
+        {"enemy", 1, 0xFF3D9AFFu, 255, 154, 61},      {"enemy", 2, 0xFF3DD2FFu, 255, 210, 61},
+        {"enemy", 3, 0xFFFF6CB5u, 181, 108, 255},     {"enemy", 4, 0xFF9AFF4Du, 77, 255, 154},
+        {"enemy", 5, 0xFFC4987Cu, 124, 152, 196},     {"enemy", 6, 0xFF7A3DFFu, 255, 61, 122},
+        {"boss", 0, 0xFF4B43E0u, 224, 67, 75},        {"boss", 1, 0xFF3DCCA9u, 169, 204, 61},
+        {"boss", 2, 0xFFD9C93Du, 61, 201, 217},       {"boss", 3, 0xFFFF9CC5u, 197, 156, 255},
+    };
+    for (const Entry& e : entries) {
+        const std::string table = e.table;
+        Color got = 0;
+        if (table == "palette") got = paletteColor(e.index);
+        if (table == "player") got = playerColor(e.index);
+        if (table == "role") got = roleColor(e.index);
+        if (table == "enemy") got = enemyColor(e.index, 0);
+        if (table == "boss") got = enemyColor(7, e.index);
+        EXPECT_EQ(got, e.packed) << e.table << " " << e.index;
+        EXPECT_EQ(got, packColor(e.r, e.g, e.b, 255)) << e.table << " " << e.index;
+    }
 }
 
 TEST(Color, TablesWrapNegativeIndexes) {

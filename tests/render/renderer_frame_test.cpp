@@ -86,6 +86,71 @@ TEST_F(RendererWindow, ScreenshotShowsBlendModesTextAndAnOffscreenTarget) {
     releaseRenderTexture(target);
 }
 
+// With 4x multisampling a slanted edge blends into its background over partly covered pixels;
+// with one sample per pixel every pixel is either the shape or the background. Which of the two
+// shows must match the sample count the device allowed.
+TEST_F(RendererWindow, SlantedEdgesAreSmoothedExactlyWhenMultisampling) {
+    const GpuRendererState& s = renderer.state();
+    const bool four = SDL_GPUTextureSupportsSampleCount(s.device, s.swapchainFormat, SDL_GPU_SAMPLECOUNT_4);
+    beginFrame();
+    fillTriangle(Vec2{100.0f, 100.0f}, Vec2{420.0f, 130.0f}, Vec2{130.0f, 400.0f}, kWhite);
+    const std::string path = outputPath("edges.png");
+    ASSERT_TRUE(endFrame(path.c_str()));
+    const RgbImage image = readPng(path);
+    ASSERT_EQ(image.width, 800u);
+    int partial = 0;
+    for (uint32_t y = 90; y < 410; ++y) {
+        for (uint32_t x = 90; x < 430; ++x) {
+            const uint32_t r = colorRed(image.at(x, y));
+            partial += (r > 20 && r < 235) ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(colorNear(image.at(150, 150), kWhite, 0));
+    EXPECT_TRUE(colorNear(image.at(50, 50), kBlack, 0));
+    if (four) {
+        EXPECT_EQ(s.sampleCount, SDL_GPU_SAMPLECOUNT_4);
+        EXPECT_GT(partial, 300) << "the three edges, about 1000 pixels long, are blended";
+    } else {
+        EXPECT_EQ(s.sampleCount, SDL_GPU_SAMPLECOUNT_1);
+        EXPECT_EQ(partial, 0);
+    }
+}
+
+// Text drawn at four screen pixels per font pixel, compared glyph pixel by glyph pixel with the
+// font's bits: a flipped, shifted or mis-sampled atlas puts ink where the bits have none. The
+// glyphs are lopsided on both axes, so a mirror image cannot pass.
+TEST_F(RendererWindow, DrawnGlyphsMatchTheirBitsPixelForPixel) {
+    const std::string text = "R7jF";
+    constexpr float kSize = 40.0f;  // 4 pixels per font pixel
+    constexpr int32_t kX = 40, kY = 60;
+    beginFrame();
+    clearTarget(kBackground);
+    drawText(text, kX, kY, kSize, kWhite);
+    const std::string path = outputPath("glyphs.png");
+    ASSERT_TRUE(endFrame(path.c_str()));
+    const RgbImage image = readPng(path);
+    ASSERT_EQ(image.width, 800u);
+
+    int32_t penX = kX;
+    int inked = 0;
+    for (const char ch : text) {
+        const Glyph& g = fontGlyph(static_cast<uint8_t>(ch));
+        for (int32_t gy = 0; gy < BitmapFont::kCellHeight; ++gy) {
+            for (int32_t gx = 0; gx < g.width; ++gx) {
+                const int32_t ax = g.x + gx;
+                const int32_t ay = g.y + gy;
+                const bool ink = (FONT_GLYPH_BITS[static_cast<size_t>(ay * 4 + ax / 32)] >> (ax % 32)) & 1u;
+                inked += ink ? 1 : 0;
+                // The middle of the 4 x 4 block: clear of any blending at the block's edges.
+                const Color got = image.at(static_cast<uint32_t>(penX + gx * 4 + 2), static_cast<uint32_t>(kY + gy * 4 + 2));
+                EXPECT_TRUE(colorNear(got, ink ? kWhite : kBackground, 2)) << ch << " pixel " << gx << "," << gy;
+            }
+        }
+        penX += (g.width + 1) * 4;
+    }
+    EXPECT_GT(inked, 40);
+}
+
 TEST_F(RendererWindow, EmptyFrameClearsToBlackAndUploadsNothing) {
     beginFrame();
     const std::string path = outputPath("empty.png");

@@ -10,7 +10,18 @@ set -eu
 mode=$1
 program=$2
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# The bus starts the keyring daemon on demand and the unlock starts one of its own; neither ends
+# with the bus, and a daemon left behind keeps this test's output open, so the test never ends.
+# Everything started here carries this run's XDG_RUNTIME_DIR: end exactly those processes.
+cleanup() {
+    for p in /proc/[0-9]*; do
+        if grep -qsz "^XDG_RUNTIME_DIR=$tmp/run\$" "$p/environ"; then
+            kill "${p#/proc/}" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
 mkdir -p "$tmp/home" "$tmp/run"
 chmod 700 "$tmp/run"
 

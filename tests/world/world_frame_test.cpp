@@ -64,11 +64,12 @@ protected:
     void frame(float clock) {
         view.clock = clock;
         beginFrame();
-        drawWorld(view, session);
+        drawWorld(view, session, effects);
     }
 
     testing_support::MapSession session;
     WorldView view;
+    Effects effects;
     std::vector<Seen> seen;
 };
 
