@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/world.h"
+#include "game/content.h"
 #include "render/draw.h"
 #include "world/world_view.h"
 

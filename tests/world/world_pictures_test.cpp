@@ -195,9 +195,9 @@ TEST_F(WorldPictures, EveryHazardOnItsLevel) {
                 if (map.isRoomCovered(r) && map.rooms[static_cast<size_t>(r)].kind == RoomMain) room = r;
         game.warp(roomCentre(map.rooms[static_cast<size_t>(room)]));
         game.play(30);
-        const Hazard* started = game.session.world().startHazard(s.kind);
-        ASSERT_NE(started, nullptr) << s.name;
-        const uint16_t id = started->id;
+        const int32_t started = game.session.world().startHazard(s.kind);
+        ASSERT_GE(started, 0) << s.name;
+        const uint16_t id = game.session.world().hazards[static_cast<size_t>(started)].id;
         bool reached = false;
         for (int32_t i = 0; i < 60 * 30 && !reached; ++i) {
             game.play(1);
