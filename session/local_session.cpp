@@ -53,6 +53,12 @@ void LocalSession::tick(PlayerInput input) {
     world_.buildView(playerId_, current_, kViewRadius);
 }
 
+void LocalSession::resetView() {
+    world_.buildView(playerId_, current_, kViewRadius);
+    previous_ = current_;
+    drawn_ = current_;
+}
+
 std::vector<GameEvent> LocalSession::takeEvents() {
     std::vector<GameEvent> out;
     out.swap(events_);
