@@ -23,19 +23,68 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
 
     if (options.hasConnect) {
-        // Joining a server comes with the online flow; until then the join ends where it starts.
-        showError("COULD NOT CONNECT", "Online play is not part of this build yet.", false);
+        connectToServer(connectAddress, nameField, std::string());
     } else if (options.play || options.demo) {
         startSinglePlayer();
     } else {
         startTitleDemo();
         if (options.frames == 0 && options.show.empty())
             startupReleaseCheck = std::make_unique<HttpCall>(latestReleaseRequest(baseUrl));
+        if (options.online) {
+            openOnlineScreen();
+            if (!token.empty()) joinOnline();
+        }
     }
     audio.setMusicMode(kMusicLevel);
 
-    const std::string& show = options.show;
-    if (show == "pause") {
+    showPreview(options.show);
+}
+
+ClientApp::~ClientApp() {
+    settings->name = vxm::sanitizePlayerName(nameField);
+    settings->role = chosenRole;
+    settings->save();
+    if (cursorHidden) Platform::showCursor(true);
+    // The members go in reverse order of declaration: the title demo, then the game (an online one
+    // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
+    // last the audio.
+}
+
+void ClientApp::showPreview(const std::string& show) {
+    if (show == "online" || show == "signin" || show == "code") {
+        openOnlineScreen();
+        if (show != "online") {
+            signedInName.clear();
+            token.clear();
+        }
+        if (show == "code") pendingTwoFactor = "shown";
+        if (show == "signin") {
+            loginField = "pim@example.com";
+            passwordField = "pebble5quartz8";
+            formError = "That name or email and password don't match an account.";
+        }
+        if (show == "online" && token.empty()) {
+            signedInName = "Pim_99";
+            token = "shown";
+        }
+    } else if (show == "down") {
+        screen = Screen::ServerDown;
+        serverDownTitle = "DOWN FOR MAINTENANCE";
+        serverDownText = "Back in 5 minutes: a new version is on its way.";
+        serverDownCountdown = 42.0f;
+    } else if (show == "connecting") {
+        screen = Screen::Connecting;
+        connectingTitle = "SIGNING IN";
+    } else if (show == "update" || show == "update-page" || show == "update-failed") {
+        offeredRelease.version = "0.9.0";
+        screen = Screen::Update;
+        updateBytesDone = 7300000;
+        updateBytesTotal = 18400000;
+        updateScreenMode = show == "update" ? 1 : show == "update-page" ? 0 : 3;
+        if (show == "update-page") updateMessage = "This build of the game doesn't update itself.";
+        if (show == "update-failed")
+            updateMessage = "The download is damaged: it isn't what the website said it would be.";
+    } else if (show == "pause") {
         if (session) screen = Screen::Pause;
     } else if (show == "scores") {
         hud.scoreboard = true;
@@ -50,16 +99,6 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     }
 }
 
-ClientApp::~ClientApp() {
-    settings->name = vxm::sanitizePlayerName(nameField);
-    settings->role = chosenRole;
-    settings->save();
-    if (cursorHidden) Platform::showCursor(true);
-    // The members go in reverse order of declaration: the title demo, then the game (an online one
-    // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
-    // last the audio.
-}
-
 std::string formatMegabytes(int64_t bytes) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1000000.0);
@@ -71,7 +110,10 @@ void ClientApp::showError(const std::string& title, const std::string& text, boo
     errorText = text;
     errorRetry = retry;
     screen = Screen::Error;
+    resetMenu();
 }
+
+void ClientApp::resetMenu(bool refocus) { (void)refocus; }
 
 void ClientApp::applySettings() {
     audio.setVolumes(settings->master, settings->music, settings->sfx);
@@ -84,6 +126,17 @@ void ClientApp::onAction(ScreenAction action) {
     switch (action) {
     case ScreenAction::None: break;
     case ScreenAction::SinglePlayer: startSinglePlayer(); break;
+    case ScreenAction::Online: openOnlineScreen(); break;
+    case ScreenAction::Settings:
+    case ScreenAction::Controls: break;
+    case ScreenAction::Back: back(); break;
+    case ScreenAction::SignIn: submitSignIn(); break;
+    case ScreenAction::SubmitCode: submitCode(); break;
+    case ScreenAction::LeaveCodeStep: leaveCodeStep(); break;
+    case ScreenAction::JoinOnline:
+    case ScreenAction::Retry: joinOnline(); break;
+    case ScreenAction::SignOut: signOut(); break;
+    case ScreenAction::Cancel: cancelJoin(); break;
     case ScreenAction::Resume:
         if (session) {
             screen = Screen::Playing;
@@ -91,10 +144,20 @@ void ClientApp::onAction(ScreenAction action) {
         }
         break;
     case ScreenAction::LeaveGame: leaveGame(); break;
-    case ScreenAction::Back:
-        screen = session ? Screen::Playing : Screen::Title;
-        if (!demoSession && !session) startTitleDemo();
-        break;
+    case ScreenAction::OpenUpdate: openUpdate(updateFromOnline); break;
+    case ScreenAction::DownloadPage: openDownloadPage(); break;
     case ScreenAction::Quit: quit = true; break;
     }
+}
+
+void ClientApp::back() {
+    switch (screen) {
+    case Screen::Online: backFromOnline(); return;
+    case Screen::Update: backFromUpdate(); return;
+    case Screen::Error: screen = errorRetry ? Screen::Online : Screen::Title; break;
+    case Screen::ServerDown: screen = Screen::Online; break;
+    default: screen = Screen::Title; break;
+    }
+    resetMenu();
+    if (!demoSession && !session) startTitleDemo();
 }

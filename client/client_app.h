@@ -19,6 +19,9 @@
 #include "session/autopilot.h"
 #include "session/local_session.h"
 #include "session/session.h"
+#include "update/release.h"
+#include "update/update_job.h"
+#include "website/api.h"
 #include "website/http_call.h"
 #include "world/effects.h"
 #include "world/world_view.h"
@@ -46,6 +49,13 @@ std::string formatMegabytes(int64_t bytes);
 // Which environment event a --show text begins with: 0 "raid", 1 "meteor", 2 "portal", 3 "flare",
 // 4 "breach", 5 "wheel"; 6 for none.
 int32_t showEventIndex(const std::string& show);
+
+// The website call the online flow is waiting for; at most one at a time.
+enum class WebsiteCallKind : int32_t { None = 0, SignIn = 1, TwoFactor = 2, Ticket = 3, Status = 4, ReleaseCheck = 5 };
+
+// What main starts after an update was installed: the program's own arguments, in order, and
+// "--online" once more when the update was found while joining online play (once only).
+std::vector<std::string> restartArguments(const std::vector<std::string>& args, bool fromOnline);
 
 // An enemy the aim assist may pull toward.
 struct AimCandidate {
@@ -92,6 +102,43 @@ public:
     void showError(const std::string& title, const std::string& text, bool retry);
     void applySettings();
     void onAction(ScreenAction action);
+    // Back from the current screen.
+    void back();
+    // The screens that --show sets up at start.
+    void showPreview(const std::string& show);
+    // Focus on the first widget, no text field edited; with refocus the focused field takes the
+    // keyboard in the next frame.
+    void resetMenu(bool refocus = false);
+
+    // ---- Online flow: sign-in, ticket, join, and what a failed join does ----
+    // Abandons the pending call, if any, and starts this one.
+    void startWebsiteCall(WebsiteCallKind kind, const HttpRequest& request);
+    // Forgets the pending call; its job finishes on its own thread and nobody reads the answer.
+    void dropWebsiteCall();
+    void openOnlineScreen();
+    void joinOnline();
+    void connectToServer(const std::string& address, const std::string& playerName, const std::string& ticket);
+    void onJoinFailed(const std::string& error, bool answered, const std::string& version);
+    // Once a frame: reads the pending call's answer when it is there; never waits.
+    void pollWebsite();
+    void signOut();
+    // The sign-in form's buttons and the ways back out of the online screens.
+    void submitSignIn();
+    void submitCode();
+    void leaveCodeStep();
+    void backFromOnline();
+    void cancelJoin();
+    // The sign-in is ours to save and forget: a --token run keeps the credential store as it is.
+    bool keepsSavedSignIn() const;
+
+    // ---- Update offer ----
+    bool takeOfferedRelease(const ApiResult& result);
+    void openUpdate(bool fromOnline);
+    // Once a frame, after pollWebsite: the start-up release check and the installer's progress.
+    void pollUpdate();
+    // Back from the Update screen; false (nothing changed) while files are being replaced.
+    bool backFromUpdate();
+    void openDownloadPage();
 
     // ---- State, in declaration order: destruction runs in reverse ----
     Options options;
@@ -134,6 +181,40 @@ public:
     bool cursorHidden = false;
     bool cameraSnap = true;
     float padAim = 0.0f;
+
+    // ---- Website sign-in and the online flow ----
+    std::string signedInName;
+    std::string token;  // the website session token; empty: signed out
+    bool signInLoaded = false;
+    std::string loginField;
+    std::string passwordField;
+    std::string codeField;
+    std::string pendingTwoFactor;  // the website's pending sign-in while a second factor is asked
+    std::string formError;
+    WebsiteCallKind pendingCallKind = WebsiteCallKind::None;
+    std::unique_ptr<HttpCall> pendingCall;
+    std::string connectingTitle;
+    std::string joinFailureText;  // a failed connect's error while the server status is asked
+    std::string refusalText;      // a version refusal while the release is checked
+    std::string serverVersion;
+    std::string serverDownTitle;
+    std::string serverDownText;
+    float serverDownCountdown = 0.0f;
+
+    // ---- Update offer ----
+    update::Release offeredRelease;
+    bool updateAvailable = false;
+    int32_t updateScreenMode = 0;  // 0 offer, 1 downloading, 2 installing, 3 failed
+    int64_t updateBytesDone = 0;
+    int64_t updateBytesTotal = 0;
+    std::string updateMessage;
+    // The keys a release must be signed with and where an installation goes: the game's own
+    // unless a test points them elsewhere.
+    std::vector<update::ReleaseKey> releaseKeys = update::releaseKeys();
+    update::InstallOptions installOptions;
+    // Declared last of the owned objects, so it goes first: its destructor cancels a download, or
+    // waits while files are being swapped, before anything else is torn down.
+    std::unique_ptr<update::Install> install;
     // This frame's keys, mouse and gamepad, read once at its start.
     InputFrame input;
     // The frame time of the frame being run, after clamping.
@@ -143,6 +224,7 @@ private:
     void runScreenLogic(float dt);
     void playStep(float dt);
     void menuStep(float dt);
+    void connectStep(float dt);
     void hotKeys();
     void frameTimePreviews();
     ScreenAction drawFrame();

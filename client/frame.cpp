@@ -10,6 +10,7 @@
 #include "client/interaction.h"
 #include "client/screens/interim_screens.h"
 #include "platform/platform.h"
+#include "session/remote_session.h"
 #include "world/world_frame.h"
 
 namespace {
@@ -51,6 +52,8 @@ void ClientApp::frameWith(const InputFrame& in, float seconds) {
     audio.update(dt);
     hotKeys();
     runScreenLogic(dt);
+    pollWebsite();
+    pollUpdate();
 
     const bool inGame = screen == Screen::Playing || screen == Screen::Pause || screen == Screen::Debug ||
                         screen == Screen::Settings;
@@ -116,11 +119,37 @@ void ClientApp::runScreenLogic(float dt) {
 }
 
 void ClientApp::menuStep(float dt) {
-    if (!demoSession) return;
-    const vxm::ControlState controls = botInput(botStates[0], *demoSession);
-    stepSession(*demoSession, dt, controls, false);
-    // The demo only ever shows the first two levels of a run.
-    if (demoSession->world().level > 2) startTitleDemo();
+    if (demoSession) {
+        const vxm::ControlState controls = botInput(botStates[0], *demoSession);
+        stepSession(*demoSession, dt, controls, false);
+        // The demo only ever shows the first two levels of a run.
+        if (demoSession->world().level > 2) startTitleDemo();
+    }
+    if (screen == Screen::Connecting && session) connectStep(dt);
+    if (screen == Screen::ServerDown && options.show != "down") {
+        serverDownCountdown -= dt;
+        if (serverDownCountdown <= 0.0f) joinOnline();
+    }
+}
+
+void ClientApp::connectStep(float dt) {
+    // A joining session is only stepped: nothing it reports is shown before the game starts.
+    session->update(dt, vxm::ControlState{});
+    const int status = session->status();
+    if (isPlaying(status)) {
+        enterGame();
+        if (options.show == "pause") screen = Screen::Pause;
+    } else if (status == static_cast<int>(vxm::SessionStatus::Failed)) {
+        bool answered = true;
+        std::string version;
+        if (const auto* remote = dynamic_cast<const vxm::RemoteSession*>(session.get())) {
+            answered = remote->serverAnswered();
+            version = remote->serverVersion();
+        }
+        const std::string error = session->error();
+        session.reset();
+        onJoinFailed(error, answered, version);
+    }
 }
 
 void ClientApp::playStep(float dt) {
@@ -250,8 +279,10 @@ ScreenAction ClientApp::drawFrame() {
         if (demoSession && !gameScreen) drawWorld(worldView, *demoSession, effects);
         if (screen == Screen::Error)
             action = drawErrorScreen(errorTitle, errorText, input, escLatch);
-        else
+        else if (screen == Screen::Title)
             action = drawTitleScreen(input, escLatch);
+        else
+            drawMenuShade();
         break;
     }
     return action;

@@ -1,5 +1,6 @@
 // The game client vexmor: start-up, the frame loop and shutdown, in a fixed order.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "update/process.h"
 #include "website/api.h"
 #include "website/background_jobs.h"
+#include "website/http.h"
 
 int main(int argc, char** argv) {
     // What a previous update left behind goes before anything else reads the game folder.
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
         break;
     }
     const Options& options = line.options;
+    // As for other OpenSSL programs, SSL_CERT_FILE names the certificates to trust in place of the
+    // system's store (a company's own authority, or a test's local website).
+    if (const char* certificates = std::getenv("SSL_CERT_FILE"); certificates && *certificates)
+        setTrustedCertificateFile(certificates);
     // Saved with the settings at exit, so a --fullscreen or --windowed sticks.
     settings.fullscreen = resolveFullscreen(line, settings.fullscreen);
 
@@ -81,11 +87,7 @@ int main(int argc, char** argv) {
     Platform::shutdown();
 
     if (restart) {
-        std::vector<std::string> again = args;
-        bool hasOnline = false;
-        for (const std::string& a : again) hasOnline = hasOnline || a == "--online";
-        if (fromOnline && !hasOnline) again.push_back("--online");
-        if (!update::restartGame(again))
+        if (!update::restartGame(restartArguments(args, fromOnline)))
             std::fputs("The game is updated, but could not start again: start it yourself.\n", stderr);
     }
     return 0;

@@ -19,9 +19,21 @@ enum class Screen : uint8_t {
 
 enum class ScreenAction : uint8_t {
     None = 0,
-    SinglePlayer,  // start a single player game
-    Resume,        // back from the pause menu into the game
-    LeaveGame,     // end the game, back to the title
-    Back,          // leave the error screen for the title
-    Quit,          // end the program after this frame
+    SinglePlayer = 1,   // start a single player game
+    Online = 2,         // open the online screen
+    Settings = 3,
+    Controls = 4,
+    Back = 5,           // back from the current screen; where to depends on the screen
+    SignIn = 6,         // send the sign-in form
+    SubmitCode = 7,     // send the second factor's code
+    LeaveCodeStep = 8,  // back from the second factor to the first step
+    JoinOnline = 9,
+    SignOut = 10,
+    Retry = 11,         // join again after a failed join
+    Cancel = 12,        // stop joining
+    Resume = 13,        // back from the pause menu into the game
+    LeaveGame = 14,     // end the game, back to the title
+    OpenUpdate = 15,    // install the offered release (again)
+    DownloadPage = 16,  // open the release's page in the browser
+    Quit = 17,          // end the program after this frame
 };
