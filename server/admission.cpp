@@ -34,9 +34,14 @@ void Server::handleHello(ServerConnection& c, const HelloMessage& hello) {
         refuse(c, reason, true);
         return;
     }
-    const std::string name = sanitizePlayerName(hello.name);
-    // The sign-in ticket is checked at this point once the server checks tickets; until then
-    // every player is admitted as on a server started without a key.
+    std::string name = sanitizePlayerName(hello.name);
+    if (options_.ticketsRequired) {
+        std::string refusal;
+        if (!checkTicket(c, hello.ticket, name, refusal)) {
+            refuse(c, refusal, false);
+            return;
+        }
+    }
     const auto taken = std::count_if(connections_.begin(), connections_.end(),
                                      [](const auto& other) { return other->joined || other->waitingForAccount; });
     if (taken >= options_.maxPlayers) {
@@ -44,8 +49,14 @@ void Server::handleHello(ServerConnection& c, const HelloMessage& hello) {
         return;
     }
     const uint8_t role = hello.role < 3 ? hello.role : 0;
-    // With accounts kept on the website, the player's props load here first and the join follows
-    // when they arrive; without them the player joins at once.
+    if (accountQueue_) {
+        // The player's props load first; the join follows when they arrive (pollAccounts).
+        c.waitingForAccount = true;
+        c.pendingName = name;
+        c.pendingRole = role;
+        accountQueue_->queueLoad(c.connectionId, c.accountId);
+        return;
+    }
     join(c, name, role, nullptr);
 }
 
@@ -75,14 +86,16 @@ std::string Server::uniqueName(const std::string& name) const {
 void Server::join(ServerConnection& c, const std::string& name, uint8_t role, const AccountProps* props) {
     const std::string unique = uniqueName(name);
     // Companion bots step out of the wanted role before the player is added, and take up the
-    // roles left free afterwards, once the server has them.
+    // roles left free afterwards.
+    assignBotRoles(role);
     c.playerId = world_.addPlayer(unique, role);
+    assignBotRoles(-1);
     PlayerState& player = *world_.findPlayer(c.playerId);
     const uint8_t held = player.role;
     if (props != nullptr) {
         applyAccountProps(player, *props);
         c.lastSavedProps = takeAccountProps(player);
-        c.nextSaveCheck = clock_ + 20.0;
+        c.nextSaveCheck = clock_ + kSaveCheckSeconds;
     }
     c.joined = true;
     c.lastInputSequence = 0;
@@ -106,9 +119,11 @@ void Server::leave(ENetPeer* peer) {
     auto* c = static_cast<ServerConnection*>(peer->data);
     if (c == nullptr) return;
     if (c->joined) {
+        saveAccountIfChanged(*c);
         const PlayerState* p = world_.findPlayer(c->playerId);
         log((p != nullptr ? p->name : std::string("?")) + " left (" + std::to_string(playingCount() - 1) + " online)");
         world_.removePlayer(c->playerId);
+        assignBotRoles(-1);
         rosterChanged_ = true;
     }
     peer->data = nullptr;
@@ -117,6 +132,7 @@ void Server::leave(ENetPeer* peer) {
 
 void Server::replaceOlderConnection(ServerConnection& older) {
     if (older.joined) {
+        saveAccountIfChanged(older);
         const PlayerState* p = world_.findPlayer(older.playerId);
         log((p != nullptr ? p->name : std::string("?")) + " joined again from elsewhere: the older connection goes");
         world_.removePlayer(older.playerId);
@@ -128,6 +144,7 @@ void Server::replaceOlderConnection(ServerConnection& older) {
     older.queuedEvents.clear();
     enet_peer_disconnect(older.peer, static_cast<uint32_t>(DisconnectReason::Replaced));
     enet_peer_timeout(older.peer, 0, kReplacedTimeoutMin, kReplacedTimeoutMax);
+    assignBotRoles(-1);
     rosterChanged_ = true;
 }
 

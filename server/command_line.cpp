@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "server/account_store.h"
 #include "server/small_file.h"
 #include "session/base64.h"
 
@@ -141,6 +142,11 @@ Configured configure(const std::vector<std::string>& args, const char* envKey, c
             return ending(2, "", "--account-socket needs --auth-key: accounts are known by their tickets\n");
         }
         line.socketPath.clear();
+    }
+    if (line.socketPath.size() > maxAccountSocketPath()) {
+        return ending(2, "",
+                      "The account socket path is longer than a Unix socket allows (" +
+                          std::to_string(maxAccountSocketPath()) + " bytes): " + line.socketPath + "\n");
     }
     return {};
 }

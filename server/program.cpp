@@ -42,23 +42,17 @@ int64_t steadyNanoseconds() {
         .count();
 }
 
-// What the operator asked for that this build does not do yet is said plainly at start-up.
+// Who may join and what is kept, said once at start-up.
 void logAccess(const CommandLine& line) {
-    if (line.options.ticketsRequired) {
-        printLogLine("Anyone can join, under any name: sign-in tickets are not checked yet (key " + line.keyPath +
-                     " is not used)");
-        if (!line.socketPath.empty()) {
-            printLogLine("Nothing is kept between visits: the account service is not used yet (" + line.socketPath +
-                         ")");
-        } else {
-            printLogLine("Nothing is kept between visits: no --account-socket");
-        }
-    } else {
+    if (!line.options.ticketsRequired) {
         printLogLine("Anyone can join, under any name: no --auth-key");
+        return;
     }
-    if (line.options.bots > 0) {
-        printLogLine("No companion bots: they are not available yet (--bots " + std::to_string(line.options.bots) +
-                     ")");
+    printLogLine("Players join with their accounts (key " + line.keyPath + ")");
+    if (line.options.accounts) {
+        printLogLine("Accounts keep their bags, coins and consumables on the website (" + line.socketPath + ")");
+    } else {
+        printLogLine("Nothing is kept between visits: no --account-socket");
     }
 }
 
@@ -97,6 +91,7 @@ int serverMain(int argc, char** argv) {
         return configured.exitCode;
     }
 
+    if (!line.socketPath.empty()) line.options.accounts = makeWebsiteAccounts(line.socketPath);
     installStopHandler();
     Server server(line.options);
     server.setLog(printLogLine);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "server/cookie.h"
 #include "session/enet_glue.h"
@@ -25,14 +26,15 @@ constexpr uint32_t kConnectedTimeoutMax = 12000;
 // cannot hold back the events queued behind it.
 constexpr int kMaxServiceErrors = 256;
 
-// The options as the Server runs them. Accounts come with tickets and are not kept yet, so the
-// terminal charges the offline prices.
+// The options as the Server runs them. Accounts are known only through tickets, so without a key
+// there is no store; with one the terminal charges the online prices.
 ServerOptions prepare(ServerOptions o) {
+    if (!o.ticketsRequired) o.accounts.reset();
+    o.world.bagPrices = o.accounts ? 1 : 0;
     o.maxPlayers = std::clamp(o.maxPlayers, 1, 64);
     o.snapshotInterval = std::clamp(o.snapshotInterval, 1, 6);
-    o.bots = std::clamp(o.bots, 0, 15);
+    o.bots = std::clamp(o.bots, 0, kMaxCompanionBots);
     if (o.gameVersion.empty()) o.gameVersion = std::string(kGameVersion);
-    o.world.bagPrices = 0;
     return o;
 }
 
@@ -46,8 +48,12 @@ bool stillConnecting(const ENetPeer& peer) {
 Server::EnetUse::EnetUse() { enetAcquire(); }
 Server::EnetUse::~EnetUse() { enetRelease(); }
 
-Server::Server(ServerOptions options) : options_(prepare(std::move(options))), world_(options_.world) {
-    // Companion bots join the World here, announced to nobody, once the server has them.
+Server::Server(ServerOptions options)
+    : options_(prepare(std::move(options))), world_(options_.world), startTime_(static_cast<int64_t>(std::time(nullptr))) {
+    if (options_.accounts) accountQueue_ = std::make_unique<AccountQueue>(options_.accounts, options_.accountRetrySeconds);
+    addCompanionBots();
+    // The bots' joins are announced to nobody.
+    world_.takeEvents();
 }
 
 Server::~Server() { close(); }
@@ -81,7 +87,8 @@ bool Server::start(std::string& error) {
     host_->maximumWaitingData = kMaxPacketBytes;
     boundPort_ = host_->address.port;
     log("Listening on UDP port " + std::to_string(boundPort_) + ", level " + std::to_string(world_.level) +
-        ", seed " + std::to_string(world_.config.runSeed));
+        ", seed " + std::to_string(world_.config.runSeed) +
+        (bots_.empty() ? std::string() : ", " + std::to_string(bots_.size()) + " bots"));
     return true;
 }
 
@@ -182,6 +189,7 @@ void Server::shutdown(double seconds) {
         log("Shutting down: disconnecting " + std::to_string(connections_.size()) + " clients");
     }
     for (const auto& c : connections_) {
+        saveAccountIfChanged(*c);
         enet_peer_disconnect(c->peer, static_cast<uint32_t>(DisconnectReason::ShuttingDown));
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -192,12 +200,18 @@ void Server::shutdown(double seconds) {
 void Server::close() {
     if (host_ == nullptr) return;
     for (const auto& c : connections_) {
+        saveAccountIfChanged(*c);
         c->peer->data = nullptr;
         enet_peer_disconnect_now(c->peer, static_cast<uint32_t>(DisconnectReason::ShuttingDown));
     }
     connections_.clear();
     enet_host_destroy(host_);
     host_ = nullptr;
+    if (accountQueue_) {
+        const size_t unsaved = accountQueue_->drain(kAccountDrainSeconds);
+        for (const std::string& line : accountQueue_->takeLog()) log(line);
+        if (unsaved > 0) log("Stopped with " + std::to_string(unsaved) + " accounts unsaved");
+    }
 }
 
 }  // namespace vxm

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "game/world.h"
+#include "server/account_queue.h"
+#include "server/account_store.h"
+#include "server/bot_brain.h"
 #include "server/log.h"
 #include "session/player_view.h"
 #include "session/protocol.h"
@@ -26,6 +29,11 @@ struct ServerOptions {
     int32_t bots = 0;              // 0-15
     std::array<uint8_t, 32> ticketKey{};
     bool ticketsRequired = false;
+    // Where accounts keep their props; kept only when tickets are required, since only tickets
+    // name accounts. With it the terminal charges the online prices.
+    std::shared_ptr<AccountStore> accounts;
+    // The first wait after a failed account save (it doubles up to 32 times this). Tests shorten it.
+    double accountRetrySeconds = 1.0;
     std::string gameVersion;  // empty: this build's version
     WorldConfig world;
 };
@@ -62,6 +70,9 @@ public:
     static constexpr float kMaxTokens = 16.0f;
     static constexpr uint32_t kRosterPeriod = 60;
 
+    static constexpr double kSaveCheckSeconds = 20.0;
+    static constexpr double kAccountDrainSeconds = 5.0;
+
     explicit Server(ServerOptions options);
     ~Server();
     Server(const Server&) = delete;
@@ -86,9 +97,13 @@ public:
     void setNotice(const std::string& message, double secondsLeft);
     std::vector<uint8_t> noticeMessage() const;
 
-    // A newer connection of the same account arrived: the older one's player leaves and its peer
-    // is sent away with Replaced.
+    // A newer connection of the same account arrived: the older one's player leaves (its account
+    // saved first) and its peer is sent away with Replaced.
     void replaceOlderConnection(ServerConnection& older);
+
+    // Admits a hello's sign-in ticket: true when the player may go on, with the display name from
+    // the ticket; false with the text to refuse with. Replaces an older connection of the account.
+    bool checkTicket(ServerConnection& c, const std::string& ticket, std::string& name, std::string& refusal);
 
     int32_t playingCount() const;
     uint16_t boundPort() const { return boundPort_; }
@@ -100,6 +115,10 @@ public:
     double carried() const { return accumulator_; }
     const std::string& noticeText() const { return noticeText_; }
     ENetHost* host() const { return host_; }
+    const std::vector<CompanionBot>& bots() const { return bots_; }
+    // Wall-clock unix seconds when the Server was made: tickets from before that are refused.
+    int64_t startTime() const { return startTime_; }
+    bool keepsAccounts() const { return accountQueue_ != nullptr; }
 
 private:
     void log(const std::string& line) const;
@@ -116,6 +135,14 @@ private:
     void spreadEvents(const std::vector<GameEvent>& events);
     void sendViews();
     void sendToJoined(const std::vector<uint8_t>& bytes);
+    void pollAccounts();
+    void saveAccountIfChanged(ServerConnection& c);
+    void addCompanionBots();
+    // Bots want the tank and healer roles no human wants (or is about to join wanting):
+    // roleAboutToBeTaken is that joining human's role, -1 for none.
+    void assignBotRoles(int roleAboutToBeTaken);
+    void driveBots();
+    bool isBot(uint16_t playerId) const;
 
     // ENet is started for exactly the Server's lifetime, around everything that uses it.
     struct EnetUse {
@@ -133,18 +160,28 @@ private:
     ENetHost* host_ = nullptr;
     uint16_t boundPort_ = 0;
     std::vector<std::unique_ptr<ServerConnection>> connections_;
+    std::unique_ptr<AccountQueue> accountQueue_;
     uint64_t connectionCounter_ = 0;
+    std::vector<CompanionBot> bots_;
     std::vector<uint8_t> lastRoster_;
     double accumulator_ = 0.0;
     double clock_ = 0.0;
     uint32_t stepCounter_ = 0;
     bool rosterChanged_ = false;
     bool shuttingDown_ = false;
+    struct UsedTicket {
+        std::string ticketId;
+        int64_t expiresAt = 0;
+    };
+    std::vector<UsedTicket> usedTickets_;
+    int64_t startTime_ = 0;
     std::string noticeText_;
     double noticeStopTime_ = -1.0;
     // Per-step scratch: the joined connections' players, found once per step instead of once per
     // event and connection.
     std::vector<std::pair<ServerConnection*, const PlayerState*>> audience_;
+    // Every bot's view is built into this one in turn.
+    PlayerView botView_;
 };
 
 }  // namespace vxm

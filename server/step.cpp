@@ -29,7 +29,7 @@ void Server::tick(double dt) {
     // A clock that stood still or ran backwards adds nothing.
     if (!(dt > 0.0)) dt = 0.0;
     clock_ += dt;
-    // Account results and save checks are collected here once accounts are kept.
+    pollAccounts();
     accumulator_ = std::min(kMaxCarried, accumulator_ + dt);
     while (accumulator_ >= kStepLength) {
         step();
@@ -53,7 +53,7 @@ void Server::step() {
 
     const uint32_t levelsBefore = world_.levelsStarted;
     for (const auto& c : connections_) c->actionTokens = std::min(kMaxTokens, c->actionTokens + kTokensPerStep);
-    // Companion bots get their inputs for this step here, once the server has them.
+    driveBots();
     world_.step();
     ++stepCounter_;
     const std::vector<GameEvent> events = world_.takeEvents();
@@ -141,7 +141,9 @@ void Server::sendLevel(ServerConnection& c) {
 
 void Server::sendRoster(bool force) {
     RosterMessage m;
-    // Companion bots come first in the roster, in bot order, once the server has them.
+    for (const CompanionBot& bot : bots_) {
+        if (const PlayerState* p = world_.findPlayer(bot.playerId)) m.entries.push_back(rosterEntry(*p, 0));
+    }
     for (const auto& c : connections_) {
         if (!c->joined) continue;
         const PlayerState* p = world_.findPlayer(c->playerId);

@@ -19,6 +19,9 @@ namespace vxm {
 
 inline constexpr uint16_t kProtocolVersion = 20;
 inline constexpr std::string_view kGameVersion = "0.4.0";
+// The game's website, where players sign in: the client's default website and the name a server
+// gives players who join without a sign-in ticket.
+inline constexpr std::string_view kWebsiteDomain = "vex-mor.net";
 
 // ENet channels: every reliable message goes on channel 0; inputs and views on channel 1.
 inline constexpr uint8_t kReliableChannel = 0;

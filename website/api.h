@@ -9,10 +9,13 @@
 #include <string>
 
 #include "session/json.h"
+#include "session/protocol.h"
 #include "website/http.h"
 
 // The game's website, used when no other base URL is given.
 inline constexpr const char* kDefaultWebsiteUrl = "https://vex-mor.net";
+static_assert(std::string_view(kDefaultWebsiteUrl).ends_with(vxm::kWebsiteDomain),
+              "the client's website and the server's refusal text name one domain");
 
 struct ApiResult {
     enum Kind { Ok = 0, Refused = 1, Failed = 2 };

@@ -145,15 +145,33 @@ TEST(CommandLine, TicketKeyFileAndEnvironment) {
     f = runToEnd({"--auth-key", "/tmp"});
     EXPECT_EQ(f.code, 1);
 
-    // The option wins over a bad variable; the key is read, and the log says plainly that this
-    // build does not check tickets yet.
+    // A socket path a Unix socket cannot hold is refused before anything starts.
+    const std::string longPath = "/tmp/" + std::string(103, 's');
+    f = runToEnd({"--auth-key", good, "--account-socket", longPath});
+    EXPECT_EQ(f.code, 2);
+    EXPECT_EQ(f.err, "The account socket path is longer than a Unix socket allows (107 bytes): " + longPath + "\n");
+    f = runToEnd({"--auth-key", good}, {"VEXMOR_ACCOUNT_SOCKET=" + longPath});
+    EXPECT_EQ(f.code, 2);
+
+    // The option wins over a bad variable.
     const uint16_t port = server_test::freeUdpPort();
     ServerProcess p({"--port", std::to_string(port), "--bind", "127.0.0.1", "--auth-key", good},
                     {"VEXMOR_AUTH_KEY=" + missing});
-    ASSERT_TRUE(p.waitForOutput("Nothing is kept between visits: no --account-socket")) << p.out() << p.err();
-    EXPECT_NE(p.out().find("sign-in tickets are not checked yet (key " + good + " is not used)"), std::string::npos);
+    ASSERT_TRUE(p.waitForOutput("Nothing is kept between visits: no --account-socket\n")) << p.out() << p.err();
+    EXPECT_NE(p.out().find("] Players join with their accounts (key " + good + ")\n"), std::string::npos);
     p.signal(SIGTERM);
     EXPECT_EQ(p.waitExit(), 0);
+
+    // With a socket too (the service need not be up yet: it is first asked when a player joins).
+    const uint16_t port2 = server_test::freeUdpPort();
+    ServerProcess q({"--port", std::to_string(port2), "--bind", "127.0.0.1", "--auth-key", good},
+                    {"VEXMOR_ACCOUNT_SOCKET=/run/vexmor-nothing.sock"});
+    ASSERT_TRUE(q.waitForOutput(
+        "Accounts keep their bags, coins and consumables on the website (/run/vexmor-nothing.sock)\n"))
+        << q.out() << q.err();
+    q.signal(SIGTERM);
+    EXPECT_EQ(q.waitExit(), 0);
+    EXPECT_EQ(q.out().find("Nothing is kept"), std::string::npos);
 }
 
 TEST(CommandLine, AccountSocketFromTheEnvironmentWithoutAKeyIsIgnored) {
@@ -173,9 +191,8 @@ TEST(CommandLine, StartUpLogShowsTheWorldAsConfigured) {
     ServerProcess p({"--port", std::to_string(port), "--bind", "127.0.0.1", "--seed", "5000000000", "--level", "999",
                      "--bots", "3"});
     const std::string listening =
-        "Listening on UDP port " + std::to_string(port) + ", level 10, seed 2147483647\n";
+        "Listening on UDP port " + std::to_string(port) + ", level 10, seed 2147483647, 3 bots\n";
     ASSERT_TRUE(p.waitForOutput(listening)) << p.out() << p.err();
-    EXPECT_TRUE(p.waitForOutput("No companion bots: they are not available yet (--bots 3)"));
     // Every line is "[HH:MM:SS] text".
     const std::string out = p.out();
     const size_t first = out.find('\n');

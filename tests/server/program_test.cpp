@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "account_service.h"
 #include "game/level_generator.h"
+#include "server/account_props.h"
 #include "server_process.h"
 #include "test_peer.h"
+#include "ticket_maker.h"
 
 using server_test::kNoPump;
 using server_test::Pump;
@@ -328,4 +331,82 @@ TEST_F(Program, JunkAndFloodsDoNotKeepPlayersOut) {
     ASSERT_TRUE(peer.join(port, "after the flood", kNoPump));
     ASSERT_TRUE(peer.waitFor([&] { return peer.views().size() >= 5; }, kNoPump));
     EXPECT_EQ(process->err(), "");
+}
+
+TEST_F(Program, SigtermWithAnAccountTheServiceWillNotTakeEndsUnsaved) {
+    server_test::TicketKey key;
+    char pattern[] = "/tmp/vexmor-key-XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    const std::string pem = key.pem();
+    ASSERT_EQ(::write(fd, pem.data(), pem.size()), static_cast<ssize_t>(pem.size()));
+    ::close(fd);
+    const std::string keyPath = pattern;
+
+    server_test::AccountService service;
+    AccountProps stored;
+    stored.bagSize = 6;
+    stored.rations = 20;
+    stored.coins = 70;
+    service.store("42", vxm::writeAccountProps(stored));
+    // Saves never get an answer.
+    service.setHandler([&service](const server_test::ServiceRequest& r) {
+        if (r.method == "PUT") return server_test::hang();
+        return server_test::httpAnswer(200, service.stored(r.account));
+    });
+    startProgram({"--auth-key", keyPath}, {"VEXMOR_ACCOUNT_SOCKET=" + service.path});
+    EXPECT_TRUE(process->waitForOutput("Accounts keep their bags, coins and consumables on the website (" +
+                                       service.path + ")\n"));
+
+    TestPeer peer;
+    const auto cookie = peer.requestCookie(port, kNoPump);
+    ASSERT_TRUE(cookie && peer.connect(port, *cookie, kNoPump));
+    vxm::HelloMessage hello;
+    hello.name = "whoever";
+    hello.ticket = key.sign(server_test::kTicketHeader, server_test::claims("42", "Ann", "sigterm", server_test::unixNow()));
+    hello.version = std::string(vxm::kGameVersion);
+    peer.send(vxm::encodeHello(hello));
+    ASSERT_TRUE(peer.waitFor([&] { return peer.welcome().has_value(); }, kNoPump, 10.0)) << process->out();
+    EXPECT_TRUE(process->waitForOutput("Ann joined as DPS (1 online)"));
+
+    // The player drops the ration stack the account brought, so there is something to save.
+    int stack = -1;
+    ASSERT_TRUE(peer.waitFor(
+        [&] {
+            const auto views = peer.views();
+            if (views.empty() || views.back().own.rations != 20) return false;
+            const auto& items = views.back().own.items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (itemFromCode(items[i]).kind == kItemSupplies) stack = static_cast<int>(i);
+            }
+            return stack >= 0;
+        },
+        kNoPump));
+    vxm::CommandMessage drop;
+    drop.kind = 4;
+    drop.a = static_cast<uint8_t>(stack);
+    peer.send(vxm::encodeCommand(drop));
+    ASSERT_TRUE(peer.waitFor([&] { return !peer.views().empty() && peer.views().back().own.rations == 0; }, kNoPump));
+
+    const auto start = server_test::Clock::now();
+    process->signal(SIGTERM);
+    const Pump keep = [&] { peer.service(0); };
+    ASSERT_TRUE(peer.waitFor([&] { return peer.disconnected; }, keep));
+    EXPECT_EQ(peer.disconnectData, 1u);
+    // The drain gives the service 5 s; the save hanging in it is then abandoned, not waited out.
+    EXPECT_EQ(process->waitExit(20.0), 0);
+    const double took = std::chrono::duration<double>(server_test::Clock::now() - start).count();
+    EXPECT_GE(took, 4.9);
+    EXPECT_LT(took, 9.0);
+    const std::string out = process->out();
+    EXPECT_NE(out.find("] Could not save account 42, trying again: the account service did not answer in time\n"),
+              std::string::npos)
+        << out;
+    const size_t shutting = out.find("] Shutting down\n");
+    const size_t unsaved = out.find("] Stopped with 1 accounts unsaved\n");
+    ASSERT_NE(unsaved, std::string::npos) << out;
+    EXPECT_LT(shutting, unsaved);
+    EXPECT_GE(service.count("PUT"), 1u);
+    std::remove(keyPath.c_str());
+    process.reset();
 }
