@@ -45,7 +45,7 @@ TEST_F(OnlineFlow, SignsInJoinsARealServerPlaysLeavesAndSignsOut) {
     EXPECT_EQ(a().connectAddress, "127.0.0.1:" + std::to_string(port));
     EXPECT_TRUE(isRemote(a()));
     ASSERT_TRUE(runUntil([&] { return a().screen != Screen::Connecting; })) << server.out();
-    ASSERT_EQ(a().screen, Screen::Playing) << a().errorText;
+    ASSERT_EQ(a().screen, Screen::Playing) << a().errorText << "\n" << server.out();
     EXPECT_EQ(a().demoSession, nullptr);
 
     // The ticket the server took came from the website, with the token of this sign-in.

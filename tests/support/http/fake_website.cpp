@@ -203,7 +203,7 @@ HttpReply FakeWebsite::ticket(const HttpExchange& e) {
     const auto found = tokens_.find(bearer(e));
     if (found == tokens_.end()) return refusal(401, "signed_out", "You were signed out. Sign in again.");
     const FakeAccount& a = accounts_[found->second];
-    const std::string ticket = makeTicket("account-" + std::to_string(found->second + 1), a.name);
+    const std::string ticket = makeTicket(std::to_string(found->second + 1), a.name);
     tickets_.push_back(ticket);
     std::string answer = "{\"name\":" + vxm::quoteJson(a.name) + ",\"ticket\":" + vxm::quoteJson(ticket);
     if (!gameServer_.empty()) answer += ",\"server\":" + vxm::quoteJson(gameServer_);
