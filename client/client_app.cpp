@@ -11,6 +11,7 @@
 
 ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings(s) {
     worldView.artFactory = art::makeThemeArt;
+    menu.sound = sound;
     // A failed audio device leaves the game silent and nothing else.
     audio.start();
     applySettings();
@@ -37,20 +38,7 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     }
     audio.setMusicMode(kMusicLevel);
 
-    showPreview(options.show);
-}
-
-ClientApp::~ClientApp() {
-    settings->name = vxm::sanitizePlayerName(nameField);
-    settings->role = chosenRole;
-    settings->save();
-    if (cursorHidden) Platform::showCursor(true);
-    // The members go in reverse order of declaration: the title demo, then the game (an online one
-    // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
-    // last the audio.
-}
-
-void ClientApp::showPreview(const std::string& show) {
+    const std::string& show = options.show;
     if (show == "online" || show == "signin" || show == "code") {
         openOnlineScreen();
         if (show != "online") {
@@ -59,7 +47,7 @@ void ClientApp::showPreview(const std::string& show) {
         }
         if (show == "code") pendingTwoFactor = "shown";
         if (show == "signin") {
-            loginField = "pim@example.com";
+            loginField = "pim@example.org";
             passwordField = "pebble5quartz8";
             formError = "That name or email and password don't match an account.";
         }
@@ -80,10 +68,13 @@ void ClientApp::showPreview(const std::string& show) {
         screen = Screen::Update;
         updateBytesDone = 7300000;
         updateBytesTotal = 18400000;
-        updateScreenMode = show == "update" ? 1 : show == "update-page" ? 0 : 3;
+        updateScreenMode = show == "update" ? 1 : (show == "update-page" ? 0 : 3);
         if (show == "update-page") updateMessage = "This build of the game doesn't update itself.";
-        if (show == "update-failed")
-            updateMessage = "The download is damaged: it isn't what the website said it would be.";
+        if (show == "update-failed") updateMessage = "The download is damaged: it isn't what the website said it would be.";
+    } else if (show == "help") {
+        screen = Screen::Controls;
+    } else if (show == "settings") {
+        screen = Screen::Settings;
     } else if (show == "pause") {
         if (session) screen = Screen::Pause;
     } else if (show == "scores") {
@@ -99,6 +90,16 @@ void ClientApp::showPreview(const std::string& show) {
     }
 }
 
+ClientApp::~ClientApp() {
+    settings->name = vxm::sanitizePlayerName(nameField);
+    settings->role = chosenRole;
+    settings->save();
+    if (cursorHidden) Platform::showCursor(true);
+    // The members go in reverse order of declaration: the title demo, then the game (an online one
+    // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
+    // last the audio.
+}
+
 std::string formatMegabytes(int64_t bytes) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1000000.0);
@@ -109,55 +110,12 @@ void ClientApp::showError(const std::string& title, const std::string& text, boo
     errorTitle = title;
     errorText = text;
     errorRetry = retry;
-    screen = Screen::Error;
-    resetMenu();
+    switchScreen(Screen::Error);
 }
-
-void ClientApp::resetMenu(bool refocus) { (void)refocus; }
 
 void ClientApp::applySettings() {
     audio.setVolumes(settings->master, settings->music, settings->sfx);
     effects.shakeEnabled = settings->shake ? 1 : 0;
     hud.showFps = settings->fps;
     Platform::setFullscreen(settings->fullscreen);
-}
-
-void ClientApp::onAction(ScreenAction action) {
-    switch (action) {
-    case ScreenAction::None: break;
-    case ScreenAction::SinglePlayer: startSinglePlayer(); break;
-    case ScreenAction::Online: openOnlineScreen(); break;
-    case ScreenAction::Settings:
-    case ScreenAction::Controls: break;
-    case ScreenAction::Back: back(); break;
-    case ScreenAction::SignIn: submitSignIn(); break;
-    case ScreenAction::SubmitCode: submitCode(); break;
-    case ScreenAction::LeaveCodeStep: leaveCodeStep(); break;
-    case ScreenAction::JoinOnline:
-    case ScreenAction::Retry: joinOnline(); break;
-    case ScreenAction::SignOut: signOut(); break;
-    case ScreenAction::Cancel: cancelJoin(); break;
-    case ScreenAction::Resume:
-        if (session) {
-            screen = Screen::Playing;
-            session->setPaused(false);
-        }
-        break;
-    case ScreenAction::LeaveGame: leaveGame(); break;
-    case ScreenAction::OpenUpdate: openUpdate(updateFromOnline); break;
-    case ScreenAction::DownloadPage: openDownloadPage(); break;
-    case ScreenAction::Quit: quit = true; break;
-    }
-}
-
-void ClientApp::back() {
-    switch (screen) {
-    case Screen::Online: backFromOnline(); return;
-    case Screen::Update: backFromUpdate(); return;
-    case Screen::Error: screen = errorRetry ? Screen::Online : Screen::Title; break;
-    case Screen::ServerDown: screen = Screen::Online; break;
-    default: screen = Screen::Title; break;
-    }
-    resetMenu();
-    if (!demoSession && !session) startTitleDemo();
 }

@@ -14,8 +14,11 @@
 #include "client/hud/hud_state.h"
 #include "client/input/input_frame.h"
 #include "client/options.h"
+#include "client/screens/debug_menu.h"
 #include "client/screens/screen.h"
 #include "client/settings.h"
+#include "client/ui/menu_nav.h"
+#include "client/ui/sound_out.h"
 #include "session/autopilot.h"
 #include "session/local_session.h"
 #include "session/session.h"
@@ -50,8 +53,11 @@ std::string formatMegabytes(int64_t bytes);
 // 4 "breach", 5 "wheel"; 6 for none.
 int32_t showEventIndex(const std::string& show);
 
-// The website call the online flow is waiting for; at most one at a time.
-enum class WebsiteCallKind : int32_t { None = 0, SignIn = 1, TwoFactor = 2, Ticket = 3, Status = 4, ReleaseCheck = 5 };
+// The website call the online flow is waiting for (ClientApp::pendingCallKind); at most one at a
+// time, 0 while none is.
+struct WebsiteCallKind {
+    enum : int32_t { None = 0, SignIn = 1, TwoFactor = 2, Ticket = 3, Status = 4, ReleaseCheck = 5 };
+};
 
 // What main starts after an update was installed: the program's own arguments, in order, and
 // "--online" once more when the update was found while joining online play (once only).
@@ -87,7 +93,9 @@ public:
     // camera. isMain: the player's own game (false for the title demo).
     void stepSession(vxm::Session& session, float dt, const vxm::ControlState& controls, bool isMain);
     void onNewLevel(vxm::Session& session, bool isMain);
-    void presentEvent(const GameEvent& event, vxm::Session& session, bool isMain);
+    // Turns one event of the session into effects, texts, HUD notices, shake and sound; sound off
+    // (the title demo) also leaves out every toast, banner and text meant for a player.
+    void presentEvent(const GameEvent& event, vxm::Session& session, bool sound);
 
     // ---- Input ----
     vxm::ControlState readInput(vxm::Session& session);
@@ -101,34 +109,29 @@ public:
     // ---- Screens ----
     void showError(const std::string& title, const std::string& text, bool retry);
     void applySettings();
+    // Carries out what the screen of this frame asked for; after the frame is presented.
     void onAction(ScreenAction action);
-    // Back from the current screen.
-    void back();
-    // The screens that --show sets up at start.
-    void showPreview(const std::string& show);
-    // Focus on the first widget, no text field edited; with refocus the focused field takes the
-    // keyboard in the next frame.
-    void resetMenu(bool refocus = false);
+    // Settings' name from the name field, cleaned, and the settings saved.
+    void takePlayerName();
+    // A menu screen with its first widget focused and no field edited.
+    void switchScreen(Screen next);
+    void openDebugMenu();
+    void closeDebugMenu();
+    void drawDebugMenu();
 
     // ---- Online flow: sign-in, ticket, join, and what a failed join does ----
-    // Abandons the pending call, if any, and starts this one.
-    void startWebsiteCall(WebsiteCallKind kind, const HttpRequest& request);
+    void openOnlineScreen();
+    // Abandons the pending call, if any, and starts this one (a WebsiteCallKind).
+    void startWebsiteCall(int32_t kind, const HttpRequest& request);
     // Forgets the pending call; its job finishes on its own thread and nobody reads the answer.
     void dropWebsiteCall();
-    void openOnlineScreen();
     void joinOnline();
     void connectToServer(const std::string& address, const std::string& playerName, const std::string& ticket);
     void onJoinFailed(const std::string& error, bool answered, const std::string& version);
     // Once a frame: reads the pending call's answer when it is there; never waits.
     void pollWebsite();
     void signOut();
-    // The sign-in form's buttons and the ways back out of the online screens.
-    void submitSignIn();
-    void submitCode();
-    void leaveCodeStep();
-    void backFromOnline();
-    void cancelJoin();
-    // The sign-in is ours to save and forget: a --token run keeps the credential store as it is.
+    // The sign-in is ours to save and forget: a --token run leaves the credential store alone.
     bool keepsSavedSignIn() const;
 
     // ---- Update offer ----
@@ -136,14 +139,15 @@ public:
     void openUpdate(bool fromOnline);
     // Once a frame, after pollWebsite: the start-up release check and the installer's progress.
     void pollUpdate();
-    // Back from the Update screen; false (nothing changed) while files are being replaced.
-    bool backFromUpdate();
-    void openDownloadPage();
 
     // ---- State, in declaration order: destruction runs in reverse ----
     Options options;
     Settings* settings;
     AudioEngine audio;
+    // Every sound of the menus and the event presentation goes through sound (a test records it).
+    EngineSoundOut engineSound{audio};
+    SoundOut* sound = &engineSound;
+    MenuNav menu;
     WorldView worldView;
     Effects effects;
     HudState hud;
@@ -160,14 +164,40 @@ public:
     std::string connectAddress;
     std::string nameField;
     std::string baseUrl;
+    std::string signedInName;
+    std::string token;  // the website session; empty when signed out
+    bool signInLoaded = false;
     bool joinedViaOnline = false;
+    std::string loginField;
+    std::string passwordField;
+    std::string codeField;
+    std::string pendingTwoFactor;
+    std::string formError;
+    int32_t pendingCallKind = 0;  // 0 while no website call is pending
+    std::unique_ptr<HttpCall> pendingCall;
+    std::string connectingTitle;
+    std::string joinFailureText;
+    std::string serverDownTitle;
+    std::string serverDownText;
+    float serverDownCountdown = 0.0f;  // seconds until the next join attempt
+    update::Release offeredRelease;
     std::unique_ptr<HttpCall> startupReleaseCheck;  // the release check started with the title
+    bool updateAvailable = false;
+    std::unique_ptr<update::Install> install;
     bool updateFromOnline = false;
+    std::string refusalText;
+    std::string serverVersion;
+    int32_t updateScreenMode = 0;  // 0 offer, 1 downloading, 2 installing, 3 failed
+    int64_t updateBytesDone = 0;
+    int64_t updateBytesTotal = 0;
+    std::string updateMessage;
     bool restartRequested = false;
     int32_t chosenRole = 0;
     std::vector<uint8_t> visitedRooms;
     uint32_t lastLevelCounter = 0;
     float clock = 0.0f;
+    float rechargeEffectTimer = 0.0f;
+    float stepEffectsTimer = 0.0f;
     int32_t frameCounter = 0;
     bool quit = false;
     bool escLatch = false;
@@ -176,45 +206,16 @@ public:
     int16_t aimLock = -1;
     std::vector<AimCandidate> aimCandidates;
     bool lightsOutShown = false;
+    DebugMenu debugMenu;
     bool showcaseWarp = false;
     Vec2 lookAhead;
     bool cursorHidden = false;
     bool cameraSnap = true;
     float padAim = 0.0f;
-
-    // ---- Website sign-in and the online flow ----
-    std::string signedInName;
-    std::string token;  // the website session token; empty: signed out
-    bool signInLoaded = false;
-    std::string loginField;
-    std::string passwordField;
-    std::string codeField;
-    std::string pendingTwoFactor;  // the website's pending sign-in while a second factor is asked
-    std::string formError;
-    WebsiteCallKind pendingCallKind = WebsiteCallKind::None;
-    std::unique_ptr<HttpCall> pendingCall;
-    std::string connectingTitle;
-    std::string joinFailureText;  // a failed connect's error while the server status is asked
-    std::string refusalText;      // a version refusal while the release is checked
-    std::string serverVersion;
-    std::string serverDownTitle;
-    std::string serverDownText;
-    float serverDownCountdown = 0.0f;
-
-    // ---- Update offer ----
-    update::Release offeredRelease;
-    bool updateAvailable = false;
-    int32_t updateScreenMode = 0;  // 0 offer, 1 downloading, 2 installing, 3 failed
-    int64_t updateBytesDone = 0;
-    int64_t updateBytesTotal = 0;
-    std::string updateMessage;
     // The keys a release must be signed with and where an installation goes: the game's own
     // unless a test points them elsewhere.
     std::vector<update::ReleaseKey> releaseKeys = update::releaseKeys();
     update::InstallOptions installOptions;
-    // Declared last of the owned objects, so it goes first: its destructor cancels a download, or
-    // waits while files are being swapped, before anything else is torn down.
-    std::unique_ptr<update::Install> install;
     // This frame's keys, mouse and gamepad, read once at its start.
     InputFrame input;
     // The frame time of the frame being run, after clamping.
@@ -224,6 +225,7 @@ private:
     void runScreenLogic(float dt);
     void playStep(float dt);
     void menuStep(float dt);
+    // The Connecting screen's session: into the game once it plays, to onJoinFailed once it fails.
     void connectStep(float dt);
     void hotKeys();
     void frameTimePreviews();

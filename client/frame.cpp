@@ -8,7 +8,9 @@
 #include "client/game_start.h"
 #include "client/hud/hud_draw.h"
 #include "client/interaction.h"
+#include "client/events/presentation.h"
 #include "client/screens/interim_screens.h"
+#include "client/screens/menu_screens.h"
 #include "platform/platform.h"
 #include "session/remote_session.h"
 #include "world/world_frame.h"
@@ -90,7 +92,8 @@ void ClientApp::hotKeys() {
         settings->fullscreen = !settings->fullscreen;
         applySettings();
     }
-    if (input.pressed(key::M)) {
+    // While a field is edited, M is a letter.
+    if (input.pressed(key::M) && menu.edit < 0) {
         options.mute = !options.mute;
         audio.setMuted(options.mute);
     }
@@ -101,8 +104,20 @@ void ClientApp::runScreenLogic(float dt) {
     case Screen::Playing:
         playStep(dt);
         return;
-    case Screen::Pause:
     case Screen::Debug:
+        if (escLatch) {
+            escLatch = false;
+            closeDebugMenu();
+            panels.character = panels.bag = panels.shop = false;
+            return;
+        }
+        if (input.pressed(key::Grave) || input.pressed(key::F1)) {
+            closeDebugMenu();
+            return;
+        }
+        if (session) stepSession(*session, dt, neutralControls(session.get()), true);
+        return;
+    case Screen::Pause:
         if (session) stepSession(*session, dt, neutralControls(session.get()), true);
         return;
     case Screen::Settings:
@@ -196,8 +211,11 @@ void ClientApp::playStep(float dt) {
         hud.prompt = prompt;
         if (!anyPanelOpen(panels)) handlePlayKeys(*session);
     }
+    updateHazardAlert(*this, *session);
 
     frameTimePreviews();
+    if (options.show == "debug" && frameCounter == 30 && screen == Screen::Playing) openDebugMenu();
+    if (!session || screen != Screen::Playing) return;
 
     if (anyPanelOpen(panels)) {
         if (escLatch) panels = PanelFlags{false, false, false, panels.tooltipPreview, panels.interactive};
@@ -216,6 +234,9 @@ void ClientApp::playStep(float dt) {
         escLatch = false;
         screen = Screen::Pause;
         session->setPaused(true);
+        menu.reset();
+    } else if (!options.demo && (input.pressed(key::Grave) || input.pressed(key::F1))) {
+        openDebugMenu();
     }
 }
 
@@ -255,12 +276,17 @@ ScreenAction ClientApp::drawFrame() {
     else if (session && isPlaying(session->status()))
         worldView.renderLightMap(*session, effects);
     const Camera camera = worldView.camera;
+    menu.scale = uiScale();
+    menu.begin(input, frameDt);
     switch (screen) {
     case Screen::Playing:
         if (session) {
             drawWorld(worldView, *session, effects);
             drawHud(*session, hud, visitedRooms, camera, clock);
-            if (anyPanelOpen(panels)) drawPanelNote(panels);
+            if (anyPanelOpen(panels)) {
+                drawPausedOverlay(session->isLocal());
+                drawPanelNote(panels);
+            }
             if (!pendingToast.empty()) {
                 hud.pushToast(pendingToast, 0xff7a8aff, 3.0f);
                 pendingToast.clear();
@@ -268,22 +294,37 @@ ScreenAction ClientApp::drawFrame() {
         }
         break;
     case Screen::Pause:
+        if (session) {
+            drawWorld(worldView, *session, effects);
+            drawHud(*session, hud, visitedRooms, camera, clock);
+        }
+        action = drawPauseMenu(*this);
+        break;
     case Screen::Debug:
         if (session) {
             drawWorld(worldView, *session, effects);
             drawHud(*session, hud, visitedRooms, camera, clock);
         }
-        action = drawPauseScreen(input, escLatch);
+        drawPausedOverlay(true);
+        panels.interactive = false;
+        drawPanelNote(panels);
+        panels.interactive = true;
+        drawDebugMenu();
         break;
     default:
-        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession, effects);
-        if (screen == Screen::Error)
-            action = drawErrorScreen(errorTitle, errorText, input, escLatch);
-        else if (screen == Screen::Title)
-            action = drawTitleScreen(input, escLatch);
-        else
-            drawMenuShade();
+        drawMenuBackdrop(*this);
+        switch (screen) {
+        case Screen::Online: action = drawOnlineScreen(*this); break;
+        case Screen::Settings: action = drawSettingsScreen(*this); break;
+        case Screen::Controls: action = drawControlsScreen(*this); break;
+        case Screen::Connecting: action = drawConnectingScreen(*this); break;
+        case Screen::ServerDown: action = drawServerDownScreen(*this); break;
+        case Screen::Update: action = drawUpdateScreen(*this); break;
+        case Screen::Error: action = drawErrorScreen(*this); break;
+        default: action = drawTitleScreen(*this); break;
+        }
         break;
     }
+    menu.end();
     return action;
 }

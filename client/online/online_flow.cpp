@@ -22,7 +22,7 @@ constexpr float kServerDownRetrySeconds = 60.0f;
 
 bool ClientApp::keepsSavedSignIn() const { return settings->persist && options.token.empty(); }
 
-void ClientApp::startWebsiteCall(WebsiteCallKind kind, const HttpRequest& request) {
+void ClientApp::startWebsiteCall(int32_t kind, const HttpRequest& request) {
     pendingCallKind = kind;
     pendingCall = std::make_unique<HttpCall>(request);
 }
@@ -45,8 +45,9 @@ void ClientApp::openOnlineScreen() {
             token = saved.token;
         }
     }
-    screen = Screen::Online;
-    resetMenu(token.empty());
+    switchScreen(Screen::Online);
+    // The form's first field takes the keyboard.
+    if (token.empty()) menu.refocus = true;
 }
 
 void ClientApp::joinOnline() {
@@ -65,8 +66,7 @@ void ClientApp::joinOnline() {
     updateAvailable = false;
     startWebsiteCall(WebsiteCallKind::ReleaseCheck, latestReleaseRequest(baseUrl));
     connectingTitle = "SIGNING IN";
-    screen = Screen::Connecting;
-    resetMenu();
+    switchScreen(Screen::Connecting);
 }
 
 void ClientApp::connectToServer(const std::string& address, const std::string& playerName,
@@ -89,8 +89,7 @@ void ClientApp::connectToServer(const std::string& address, const std::string& p
     session = std::make_unique<vxm::RemoteSession>(host, port, vxm::sanitizePlayerName(playerName),
                                                    static_cast<uint8_t>(chosenRole), ticket);
     connectingTitle = "CONNECTING";
-    screen = Screen::Connecting;
-    resetMenu();
+    switchScreen(Screen::Connecting);
 }
 
 void ClientApp::onJoinFailed(const std::string& error, bool answered, const std::string& version) {
@@ -113,7 +112,7 @@ void ClientApp::onJoinFailed(const std::string& error, bool answered, const std:
 void ClientApp::pollWebsite() {
     if (!pendingCall || !pendingCall->done()) return;
     const ApiResult result = readApiResult(baseUrl, pendingCall->result());
-    const WebsiteCallKind kind = pendingCallKind;
+    const int32_t kind = pendingCallKind;
     dropWebsiteCall();
 
     switch (kind) {
@@ -131,11 +130,12 @@ void ClientApp::pollWebsite() {
             formError.clear();
             if (keepsSavedSignIn() && !saveSavedSignIn(SavedSignIn{signedInName, token}, baseUrl))
                 formError = kNoKeyring;
-            resetMenu();
+            menu.reset();
         } else if (!pending.empty()) {
             pendingTwoFactor = pending;
             codeField.clear();
-            resetMenu(true);
+            menu.reset();
+            menu.refocus = true;
         } else {
             formError = ok ? std::string(kNonsenseAnswer) : result.message;
             if (kind == WebsiteCallKind::TwoFactor && result.errorCode != "code") {
@@ -174,8 +174,7 @@ void ClientApp::pollWebsite() {
             serverDownTitle = status == ServerStatus::Maintenance ? "DOWN FOR MAINTENANCE" : "SERVER CURRENTLY DOWN";
             serverDownText = message;
             serverDownCountdown = kServerDownRetrySeconds;
-            screen = Screen::ServerDown;
-            resetMenu();
+            switchScreen(Screen::ServerDown);
         } else if (status == ServerStatus::Unknown && result.kind != ApiResult::Ok) {
             showError(kCouldNotConnect,
                       "Could not reach the game server, nor " + websiteHost(baseUrl) +
@@ -208,7 +207,7 @@ void ClientApp::pollWebsite() {
         }
         break;
     }
-    case WebsiteCallKind::None:
+    default:
         break;
     }
 }
@@ -223,44 +222,4 @@ void ClientApp::signOut() {
     if (session) leaveGame();
     openOnlineScreen();
     formError = "Signed out.";
-}
-
-void ClientApp::submitSignIn() {
-    if (pendingCall || loginField.empty() || passwordField.empty()) return;
-    formError.clear();
-    startWebsiteCall(WebsiteCallKind::SignIn, signInRequest(baseUrl, loginField, passwordField));
-}
-
-void ClientApp::submitCode() {
-    if (pendingCall || codeField.empty()) return;
-    formError.clear();
-    startWebsiteCall(WebsiteCallKind::TwoFactor, twoFactorRequest(baseUrl, pendingTwoFactor, codeField));
-}
-
-void ClientApp::leaveCodeStep() {
-    pendingTwoFactor.clear();
-    codeField.clear();
-    formError.clear();
-    resetMenu(true);
-}
-
-void ClientApp::backFromOnline() {
-    dropWebsiteCall();
-    pendingTwoFactor.clear();
-    passwordField.clear();
-    codeField.clear();
-    formError.clear();
-    screen = Screen::Title;
-    resetMenu();
-}
-
-void ClientApp::cancelJoin() {
-    dropWebsiteCall();
-    if (joinedViaOnline) {
-        session.reset();
-        screen = Screen::Online;
-        resetMenu();
-    } else {
-        leaveGame();
-    }
 }

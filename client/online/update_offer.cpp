@@ -3,7 +3,6 @@
 // online join; an offer that passes the checks is downloaded and installed in place while the
 // screen shows the progress, and the client then quits so that main starts the new version.
 #include "client/client_app.h"
-#include "platform/platform.h"
 #include "update/install.h"
 
 namespace {
@@ -52,8 +51,7 @@ void ClientApp::openUpdate(bool fromOnline) {
         updateMessage = folderProblem;
     }
     updateScreenMode = install ? 1 : 0;
-    screen = Screen::Update;
-    resetMenu();
+    switchScreen(Screen::Update);
 }
 
 void ClientApp::pollUpdate() {
@@ -84,17 +82,4 @@ void ClientApp::pollUpdate() {
         install.reset();
         break;
     }
-}
-
-bool ClientApp::backFromUpdate() {
-    // Once files are being replaced the installation has to run to its end.
-    if (install && !install->cancel()) return false;
-    install.reset();
-    screen = updateFromOnline ? Screen::Online : Screen::Title;
-    resetMenu();
-    return true;
-}
-
-void ClientApp::openDownloadPage() {
-    Platform::openUrl(!offeredRelease.page.empty() ? offeredRelease.page : baseUrl + "/download");
 }
