@@ -44,7 +44,12 @@ class ServerProcess {
 public:
     // args: the arguments after the program name. env: "NAME=value" entries added to a copy of
     // this process's environment, from which every VEXMOR_ variable is removed first.
-    explicit ServerProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    explicit ServerProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+        : ServerProcess(serverProgram(), args, env) {}
+
+    // Another program of this build (the client), started and collected the same way.
+    ServerProcess(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env) {
         int out[2];
         int err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
@@ -54,15 +59,23 @@ public:
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
         std::vector<std::string> argStore;
-        argStore.push_back(serverProgram());
+        argStore.push_back(program);
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);
 
         std::vector<std::string> envStore;
+        // An added entry replaces a variable of the same name, which would otherwise win.
+        const auto added = [&env](const char* entry) {
+            for (const std::string& e : env) {
+                const size_t name = e.find('=');
+                if (std::strncmp(entry, e.c_str(), name + 1) == 0) return true;
+            }
+            return false;
+        };
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "VEXMOR_", 7) != 0) envStore.emplace_back(*e);
+            if (std::strncmp(*e, "VEXMOR_", 7) != 0 && !added(*e)) envStore.emplace_back(*e);
         }
         envStore.insert(envStore.end(), env.begin(), env.end());
         std::vector<char*> envp;

@@ -1,0 +1,226 @@
+// The real vexmor, end to end, on a virtual display: it signs in to a fake website over HTTPS (with
+// and without the second factor), joins a real vexmor-server started with the website's ticket
+// key, plays, leaves and signs out, and finds its saved sign-in in the keyring on the next start.
+// Keys and clicks reach its window through xdotool, as a player's would.
+//
+// It runs in a session of its own (online_program_session.sh): a private D-Bus with a fresh,
+// unlocked keyring, so the player's own keyring is never touched; elsewhere it skips.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_website.h"
+#include "server/server_process.h"
+#include "website/saved_sign_in.h"
+
+#ifdef VEXMOR_PROGRAM
+namespace {
+
+namespace fs = std::filesystem;
+using server_test::ServerProcess;
+
+bool waitFor(const std::function<bool()>& done, double seconds = 60.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The window needs a few frames between two steps of typing: the text of a frame goes to the field
+// being edited in that frame, and a field takes the keyboard one frame after it is focused.
+void pace() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+
+class OnlineProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* session = std::getenv("VEXMOR_ONLINE_SESSION");
+        if (session == nullptr || std::string(session) != "ready") {
+            GTEST_SKIP() << "runs only inside online_program_session.sh (" << (session ? session : "not in it") << ")";
+        }
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        char pattern[] = "/tmp/vexmor-online-program-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        site.addAccount({"ann@example.com", "hunter22", "Ann", ""});
+        site.addAccount({"bob", "swordfish", "Bob", "424242"});
+        const fs::path key = folder / "website.pem";
+        std::ofstream(key) << site.ticketKey().publicKeyPem();
+        const uint16_t port = server_test::freeUdpPort();
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--port", std::to_string(port), "--bind", "127.0.0.1", "--auth-key", key.string()});
+        ASSERT_TRUE(server->waitForOutput("Listening", 60.0)) << server->out() << server->err();
+        site.setGameServer("127.0.0.1:" + std::to_string(port));
+    }
+
+    void TearDown() override {
+        client.reset();
+        server.reset();
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    // The smallest window: the layout below is that of an 800 x 480 window (interface scale 0.7).
+    void startClient() {
+        client = std::make_unique<ServerProcess>(
+            VEXMOR_PROGRAM,
+            std::vector<std::string>{"--api", site.baseUrl(), "--online", "--size", "800x480", "--windowed", "--mute"},
+            std::vector<std::string>{"APPDATA=" + folder.string(),
+                                     "SSL_CERT_FILE=" + testing_support::LocalHttpServer::certificateFile(),
+                                     "SDL_AUDIO_DRIVER=dummy"});
+        ASSERT_TRUE(client->started());
+        FILE* search = ::popen("timeout 60 xdotool search --sync --onlyvisible --name '^vex-mor$' 2>/dev/null", "r");
+        ASSERT_NE(search, nullptr);
+        char line[64] = {};
+        const bool found = std::fgets(line, sizeof line, search) != nullptr;
+        ::pclose(search);
+        ASSERT_TRUE(found) << "no window: " << client->err();
+        window = std::strtoul(line, nullptr, 10);
+        // Nothing gives the window the keyboard on a display without a window manager; it takes
+        // it a few frames after being told. The online screen comes up meanwhile.
+        focus();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+    }
+
+    void xdo(const std::string& args) const {
+        const std::string command = "xdotool " + args + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void focus() const { xdo("windowfocus " + std::to_string(window)); }
+    void typeLine(const std::string& text) const {
+        focus();
+        pace();
+        xdo("type --delay 120 '" + text + "'");
+        pace();
+        xdo("key Return");
+        pace();
+    }
+    void click(int x, int y) const {
+        xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
+        pace();
+        xdo("click 1");
+        pace();
+    }
+    // Button centres at 800 x 480: PLAY on the signed-in online screen; the online game menu's
+    // DISCONNECT and SIGN OUT.
+    void clickPlay() const { click(400, 291); }
+    void clickDisconnect() const { click(400, 313); }
+    void clickSignOut() const { click(400, 359); }
+
+    void playAFewSeconds() const {
+        focus();
+        pace();
+        xdo("keydown d");
+        xdo("mousedown 1");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        xdo("mouseup 1");
+        xdo("keyup d");
+        xdo("key space");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+
+    // What the website was asked and what the client said, for a failure's message.
+    std::string requests() const {
+        std::ostringstream seen;
+        seen << "website requests:\n";
+        for (const auto& e : site.exchanges()) seen << e.method << ' ' << e.target << '\n';
+        seen << "client: " << client->out() << client->err();
+        return seen.str();
+    }
+
+    void quitClient() {
+        client->signal(SIGTERM);  // SDL turns it into a quit request, as closing the window does
+        const std::optional<int> code = client->waitExit(60.0);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, 0) << client->err();
+    }
+
+    testing_support::FakeWebsite site;
+    fs::path folder;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ServerProcess> client;
+    unsigned long window = 0;
+};
+
+TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
+    startClient();
+    typeLine("ann@example.com");
+    typeLine("hunter22");
+    ASSERT_TRUE(waitFor([&] { return site.liveTokens().size() == 1; })) << requests() << client->err();
+    const std::string token = site.liveTokens()[0];
+    // The sign-in is kept in the keyring, never in a file of the game.
+    ASSERT_TRUE(waitFor([&] { return loadSavedSignIn(site.baseUrl()).token == token; }));
+    EXPECT_EQ(loadSavedSignIn(site.baseUrl()).name, "Ann");
+
+    clickPlay();
+    ASSERT_TRUE(server->waitForOutput("Ann joined", 60.0)) << server->out();
+    playAFewSeconds();
+    EXPECT_EQ(occurrences(server->out(), "Ann left"), 0) << server->out();
+
+    focus();
+    pace();
+    xdo("key Escape");
+    pace();
+    clickDisconnect();
+    ASSERT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann left") == 1; })) << server->out();
+    quitClient();
+    EXPECT_TRUE(fs::exists(folder / "vex-mor" / "settings.ini"));
+
+    // The next start finds the sign-in and joins at once, with a new ticket and no password.
+    startClient();
+    ASSERT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann joined") == 2; })) << server->out();
+    EXPECT_EQ(site.count("POST", "/api/game/login"), 1);
+    EXPECT_EQ(site.tickets().size(), 2u);
+
+    focus();
+    pace();
+    xdo("key Escape");
+    pace();
+    clickSignOut();
+    ASSERT_TRUE(waitFor([&] { return site.liveTokens().empty(); }));
+    EXPECT_EQ(site.count("POST", "/api/game/logout"), 1);
+    EXPECT_TRUE(waitFor([&] { return loadSavedSignIn(site.baseUrl()).token.empty(); }));
+    EXPECT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann left") == 2; })) << server->out();
+    quitClient();
+}
+
+TEST_F(OnlineProgram, SignsInWithTheSecondFactorAndJoins) {
+    startClient();
+    typeLine("bob");
+    typeLine("swordfish");
+    ASSERT_TRUE(waitFor([&] { return site.count("POST", "/api/game/login") == 1; })) << requests();
+    pace();
+    EXPECT_TRUE(site.liveTokens().empty());
+    typeLine("424242");
+    ASSERT_TRUE(waitFor([&] { return site.liveTokens().size() == 1; })) << requests();
+    EXPECT_EQ(site.count("POST", "/api/game/login/2fa"), 1);
+
+    clickPlay();
+    ASSERT_TRUE(server->waitForOutput("Bob joined", 60.0)) << server->out();
+    playAFewSeconds();
+    // Closing the game while playing leaves the server at once.
+    quitClient();
+    EXPECT_TRUE(waitFor([&] { return occurrences(server->out(), "Bob left") == 1; })) << server->out();
+    // Still signed in for the next start.
+    EXPECT_EQ(loadSavedSignIn(site.baseUrl()).name, "Bob");
+}
+
+}  // namespace
+#endif
