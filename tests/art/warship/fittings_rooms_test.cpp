@@ -1,6 +1,9 @@
 // The dressing of the open deck (railings, the ship's southern side, fittings) read back by colour
 // from hand-set hull corners, and the room markings.
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "render/font.h"
 #include "tests/art/warship/warship_scene.h"
@@ -87,7 +90,7 @@ TEST(WarshipFittings, AGunTurretTurnsTowardAShipOffItsSide) {
     s.art.ships = {ship};
     // The barrels' far ends lie 31 units out along the aim.
     const Capture aimed = capture(s.world, [&] { s.art.drawDeckFitting(s.cellView, col, row); });
-    const Vec2 far = warship::along(c, normalizeVec2(Vec2{600.0f, 300.0f}), 31.0f);
+    const Vec2 far = art::warship::along(c, normalizeVec2(Vec2{600.0f, 300.0f}), 31.0f);
     bool reaches = false;
     for (const Vertex2D& v : aimed.vertices)
         if (Capture::colour(v) == 0xff423c35u && std::hypot(v.x - far.x, v.y - far.y) < 5.0f) reaches = true;
@@ -140,7 +143,9 @@ TEST(WarshipRooms, EachKindOfRoomCarriesItsOwnMarkings) {
         EXPECT_EQ(countRgb(cap, 0xff2e3accu) > 0, c.landing);
         EXPECT_EQ(cap.hasColour(0xff2e2424u), c.hatches);
         EXPECT_EQ(endsWith(cap, textCapture(s.world, "FR 20", 74.0f, 74.0f)), c.line) << "room 0 is frame 20";
-        if (!c.line && !c.landing && !c.hatches) EXPECT_EQ(cap.count(), 0);
+        if (!c.line && !c.landing && !c.hatches) {
+            EXPECT_EQ(cap.count(), 0);
+        }
         if (c.kind == RoomStart) {
             // The hull number, 1000 mod 89 + 10 = 31, centred in the room, 150 high at most.
             const Capture number =

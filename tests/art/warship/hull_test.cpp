@@ -272,13 +272,15 @@ TEST(WarshipViewState, OnlyTheFirst64GunsOfTheViewAreListed) {
         EXPECT_EQ(s.art.turrets[i].x, expected[i].x) << i;
         EXPECT_EQ(s.art.turrets[i].y, expected[i].y) << i;
     }
-    // Outside the ring the normals point away from it; inside, where the field is flat, there is
-    // none.
+    // Outside the ring the normals point away from it. Inside, the water the sea cannot reach
+    // became ship only where it lay more than about two cells from the ring (a cell is open water
+    // when its corners add up past 7.4), so a shallow dip of the field runs along the ring's
+    // inside; beyond it the field is flat and there is no normal.
     int32_t inside = 0;
     for (const WarshipArt::Fitting& f : s.art.turrets) {
         if (f.y < 0.0f) {
             EXPECT_FLOAT_EQ(f.normalY, -1.0f);
-        } else if (f.x > 40.0f && f.y > 40.0f && f.x < 7960.0f && f.y < 7960.0f) {
+        } else if (f.x > 120.0f && f.y > 120.0f && f.x < 7880.0f && f.y < 7880.0f) {
             ++inside;
             EXPECT_EQ(f.normalX, 0.0f);
             EXPECT_EQ(f.normalY, 0.0f);

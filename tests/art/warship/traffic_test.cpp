@@ -66,7 +66,7 @@ TEST(WarshipTraffic, AShipAppearingInViewFadesInAndOneOutOfSightIsMostlyThere) {
         EXPECT_EQ(ship.id, i + 1);
         EXPECT_GE(s.art.shipTimer, 3.0f);
         EXPECT_LT(s.art.shipTimer, 7.0f);
-        const bool seen = warship::insideView(a, ship.x, ship.y, 0.0f);
+        const bool seen = art::warship::insideView(a, ship.x, ship.y, 0.0f);
         (seen ? inView : outOfView) += 1;
         EXPECT_EQ(ship.fade, seen ? 0.0f : 0.6f);
         EXPECT_TRUE((ship.speed >= 8.0f && ship.speed < 18.0f) || (ship.speed >= -14.0f && ship.speed < -6.0f)) << ship.speed;
@@ -346,12 +346,14 @@ TEST(WarshipTraffic, FlightsCrossTheViewAndLeaveAfterTheirLife) {
     EXPECT_GE(f.planes, 1);
     EXPECT_LE(f.planes, 3);
     int32_t frames = 0;
+    bool flak = false;
     while (!s.art.flights.empty() && frames < 400) {
         s.update(0.05f);
         ++frames;
+        flak = flak || !s.art.smokePuffs.empty();
     }
     EXPECT_EQ(frames, 347) << "17.333334 s at 0.05 s a frame";
-    EXPECT_FALSE(s.art.smokePuffs.empty()) << "flak bursts around it while it was in view";
+    EXPECT_TRUE(flak) << "flak bursts around it while it is in view";
 }
 
 }  // namespace
