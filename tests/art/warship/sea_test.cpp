@@ -183,4 +183,23 @@ TEST(WarshipSea, AShipsWakeGrowsWithItsSpeedBetweenItsLimits) {
     EXPECT_TRUE(fast.allFinite());
 }
 
+TEST(WarshipSea, AShipAimingAtOneOfItsTurretsDrawsThatTurretWithoutBarrels) {
+    WorldView world;
+    Scene s(floorWhere(4, 4, [](int32_t, int32_t) { return false; }));
+    WarshipArt::Ship ship;
+    ship.x = 300.0f;
+    ship.y = 200.0f;
+    ship.length = 250.0f;
+    ship.fade = 1.0f;
+    ship.aimX = 900.0f;
+    ship.aimY = 100.0f;
+    const Capture aimedAway = capture(world, [&] { s.art.drawShip(s.view(), ship); });
+    // The forward turret sits a third of the length ahead of the centre.
+    ship.aimX = 300.0f + 0.33f * 250.0f;
+    ship.aimY = 200.0f;
+    const Capture aimedAtTurret = capture(world, [&] { s.art.drawShip(s.view(), ship); });
+    EXPECT_TRUE(aimedAtTurret.allFinite());
+    EXPECT_EQ(aimedAway.count() - aimedAtTurret.count(), 3 * 6) << "its three barrels, one quad each";
+}
+
 }  // namespace

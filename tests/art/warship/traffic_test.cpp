@@ -1,6 +1,8 @@
 // The battle around the ship: how the frame step moves it, how ships spawn, steer and leave, where
 // shells land, what the guns fire, and what the list caps drop (and which draws they still take).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/art/warship/warship_scene.h"
 
@@ -354,6 +356,47 @@ TEST(WarshipTraffic, FlightsCrossTheViewAndLeaveAfterTheirLife) {
     }
     EXPECT_EQ(frames, 347) << "17.333334 s at 0.05 s a frame";
     EXPECT_TRUE(flak) << "flak bursts around it while it is in view";
+}
+
+TEST(WarshipTraffic, FlakAimsAtTheFirstFlightInRangeElseSweepsRoundItsNormal) {
+    WarshipArt art;
+    auto flightAt = [](float x, float y) {
+        WarshipArt::Flight f;
+        f.x = x;
+        f.y = y;
+        return f;
+    };
+    const Vec2 gun{100.0f, 100.0f};
+    const Vec2 normal{0.0f, -1.0f};
+    struct Case {
+        const char* what;
+        std::vector<WarshipArt::Flight> flights;
+        float angle;  // NAN: the idle sweep
+    };
+    const Case cases[] = {
+        {"none", {}, NAN},
+        {"1099 units east", {flightAt(1199.0f, 100.0f)}, 0.0f},
+        {"1100 units east: out of range", {flightAt(1200.0f, 100.0f)}, NAN},
+        {"behind the gun still counts", {flightAt(100.0f, 900.0f)}, kPi / 2.0f},
+        {"the first in range wins, not the nearest", {flightAt(5000.0f, 0.0f), flightAt(100.0f, 900.0f), flightAt(100.0f, 90.0f)}, kPi / 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        art.flights = c.flights;
+        if (!std::isnan(c.angle)) {
+            EXPECT_FLOAT_EQ(art.flakAim(gun, normal, 3u, 7.0f), c.angle);
+            continue;
+        }
+        // Up to 0.7 rad either side of the normal over a period of about 12.6 s.
+        float low = 10.0f, high = -10.0f;
+        for (float clock = 0.0f; clock < 13.0f; clock += 0.05f) {
+            const float a = art.flakAim(gun, normal, 3u, clock);
+            low = std::min(low, a);
+            high = std::max(high, a);
+        }
+        EXPECT_NEAR(low, -kPi / 2.0f - 0.7f, 0.01f);
+        EXPECT_NEAR(high, -kPi / 2.0f + 0.7f, 0.01f);
+    }
 }
 
 }  // namespace
