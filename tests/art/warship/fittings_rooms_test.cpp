@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "render/font.h"
 #include "tests/art/warship/warship_scene.h"
@@ -161,10 +160,13 @@ TEST(WarshipRooms, TheFrameNumberFollowsTheRoomIndex) {
     addSketchRoom(map, 0, 0, 4, 4, RoomMain);
     map.rooms[0].templateIndex = 1;
     Scene s(std::move(map));
-    for (const auto& [index, label] : std::vector<std::pair<int32_t, std::string>>{{0, "FR 20"}, {1, "FR 57"}, {5, "FR 45"}, {4, "FR 168"},
-                                                                                  {160, "FR 20"}, {-1, "FR 143"}}) {
-        const Capture cap = capture(s.world, [&] { s.art.drawRoom(s.view(), s.map.rooms[0], index); });
-        EXPECT_TRUE(endsWith(cap, textCapture(s.world, label, 34.0f, 34.0f))) << index << " " << label;
+    struct Case {
+        int32_t index;
+        const char* label;
+    };
+    for (const Case c : {Case{0, "FR 20"}, Case{1, "FR 57"}, Case{5, "FR 45"}, Case{4, "FR 168"}, Case{160, "FR 20"}, Case{-1, "FR 143"}}) {
+        const Capture cap = capture(s.world, [&] { s.art.drawRoom(s.view(), s.map.rooms[0], c.index); });
+        EXPECT_TRUE(endsWith(cap, textCapture(s.world, c.label, 34.0f, 34.0f))) << c.index << " " << c.label;
     }
 }
 
