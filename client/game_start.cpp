@@ -401,6 +401,7 @@ void ClientApp::leaveGame() {
     session.reset();
     joinedViaOnline = false;
     screen = Screen::Title;
+    menu.reset();
     hud = HudState{};
     hud.showFps = settings->fps;
     audio.setMusicMode(kMusicLevel);
