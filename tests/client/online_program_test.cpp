@@ -93,10 +93,25 @@ protected:
         ::pclose(search);
         ASSERT_TRUE(found) << "no window: " << client->err();
         window = std::strtoul(line, nullptr, 10);
+        // The app asks for the latest release as it is made, with its first screen chosen.
+        const int asked = releaseChecks;
+        ASSERT_TRUE(waitFor([&] { return site.count("GET", "/api/game/latest") > asked; })) << requests();
+        releaseChecks = site.count("GET", "/api/game/latest");
         // Nothing gives the window the keyboard on a display without a window manager; it takes
-        // it a few frames after being told. The online screen comes up meanwhile.
+        // it a few frames after being told.
         focus();
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+
+    // Does the action again (up to three times) until the condition holds: a key or click that
+    // reached a window in the middle of a slow frame can be lost on a loaded machine, where a
+    // person would simply press again.
+    bool retry(const std::function<void(int attempt)>& action, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            action(attempt);
+            if (waitFor(done, 20.0)) return true;
+        }
+        return false;
     }
 
     void xdo(const std::string& args) const {
@@ -104,14 +119,19 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
     void focus() const { xdo("windowfocus " + std::to_string(window)); }
-    void typeLine(const std::string& text) const {
+    // Types the text and Return into the field being edited; after a lost attempt the field is
+    // emptied first, one Backspace a frame.
+    void typeLine(const std::string& text, int attempt) const {
         focus();
         pace();
+        if (attempt > 0) xdo("key --delay 400 --repeat 32 BackSpace");
         xdo("type --delay 120 '" + text + "'");
         pace();
         xdo("key Return");
         pace();
     }
+    // The first text field of the sign-in form and of the second-factor step: clicked, it is edited.
+    void editFirstField() const { click(400, 144); }
     void click(int x, int y) const {
         xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
         pace();
@@ -123,6 +143,22 @@ protected:
     void clickPlay() const { click(400, 291); }
     void clickDisconnect() const { click(400, 313); }
     void clickSignOut() const { click(400, 359); }
+
+    // PLAY starts the join with a release check; once it has, the same spot is the Connecting
+    // screen's CANCEL, so the click is repeated only while nothing has started.
+    void joinWithPlay() {
+        const int asked = site.count("GET", "/api/game/latest");
+        ASSERT_TRUE(retry([&](int) { clickPlay(); }, [&] { return site.count("GET", "/api/game/latest") > asked; }))
+            << requests();
+    }
+
+    // Esc in an online game opens its menu; the game goes on behind it.
+    void openGameMenu() const {
+        focus();
+        pace();
+        xdo("key Escape");
+        pace();
+    }
 
     void playAFewSeconds() const {
         focus();
@@ -157,29 +193,32 @@ protected:
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<ServerProcess> client;
     unsigned long window = 0;
+    int releaseChecks = 0;
 };
 
 TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
     startClient();
-    typeLine("ann@example.com");
-    typeLine("hunter22");
-    ASSERT_TRUE(waitFor([&] { return site.liveTokens().size() == 1; })) << requests() << client->err();
+    ASSERT_TRUE(retry(
+        [&](int attempt) {
+            if (attempt > 0) editFirstField();
+            typeLine("ann@example.com", attempt);
+            typeLine("hunter22", attempt);
+        },
+        [&] { return site.liveTokens().size() == 1; }))
+        << requests();
     const std::string token = site.liveTokens()[0];
     // The sign-in is kept in the keyring, never in a file of the game.
     ASSERT_TRUE(waitFor([&] { return loadSavedSignIn(site.baseUrl()).token == token; }));
     EXPECT_EQ(loadSavedSignIn(site.baseUrl()).name, "Ann");
 
-    clickPlay();
+    joinWithPlay();
     ASSERT_TRUE(server->waitForOutput("Ann joined", 60.0)) << server->out();
     playAFewSeconds();
     EXPECT_EQ(occurrences(server->out(), "Ann left"), 0) << server->out();
 
-    focus();
-    pace();
-    xdo("key Escape");
-    pace();
-    clickDisconnect();
-    ASSERT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann left") == 1; })) << server->out();
+    ASSERT_TRUE(retry([&](int) { openGameMenu(); clickDisconnect(); },
+                      [&] { return occurrences(server->out(), "Ann left") == 1; }))
+        << server->out();
     quitClient();
     EXPECT_TRUE(fs::exists(folder / "vex-mor" / "settings.ini"));
 
@@ -189,12 +228,7 @@ TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
     EXPECT_EQ(site.count("POST", "/api/game/login"), 1);
     EXPECT_EQ(site.tickets().size(), 2u);
 
-    focus();
-    pace();
-    xdo("key Escape");
-    pace();
-    clickSignOut();
-    ASSERT_TRUE(waitFor([&] { return site.liveTokens().empty(); }));
+    ASSERT_TRUE(retry([&](int) { openGameMenu(); clickSignOut(); }, [&] { return site.liveTokens().empty(); }));
     EXPECT_EQ(site.count("POST", "/api/game/logout"), 1);
     EXPECT_TRUE(waitFor([&] { return loadSavedSignIn(site.baseUrl()).token.empty(); }));
     EXPECT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann left") == 2; })) << server->out();
@@ -203,16 +237,27 @@ TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
 
 TEST_F(OnlineProgram, SignsInWithTheSecondFactorAndJoins) {
     startClient();
-    typeLine("bob");
-    typeLine("swordfish");
-    ASSERT_TRUE(waitFor([&] { return site.count("POST", "/api/game/login") == 1; })) << requests();
+    ASSERT_TRUE(retry(
+        [&](int attempt) {
+            if (attempt > 0) editFirstField();
+            typeLine("bob", attempt);
+            typeLine("swordfish", attempt);
+        },
+        [&] { return site.count("POST", "/api/game/login") == 1; }))
+        << requests();
     pace();
     EXPECT_TRUE(site.liveTokens().empty());
-    typeLine("424242");
-    ASSERT_TRUE(waitFor([&] { return site.liveTokens().size() == 1; })) << requests();
+    // The code field takes the keyboard as the step opens.
+    ASSERT_TRUE(retry(
+        [&](int attempt) {
+            if (attempt > 0) editFirstField();
+            typeLine("424242", attempt);
+        },
+        [&] { return site.liveTokens().size() == 1; }))
+        << requests();
     EXPECT_EQ(site.count("POST", "/api/game/login/2fa"), 1);
 
-    clickPlay();
+    joinWithPlay();
     ASSERT_TRUE(server->waitForOutput("Bob joined", 60.0)) << server->out();
     playAFewSeconds();
     // Closing the game while playing leaves the server at once.
