@@ -86,17 +86,18 @@ protected:
                                      "SSL_CERT_FILE=" + testing_support::LocalHttpServer::certificateFile(),
                                      "SDL_AUDIO_DRIVER=dummy"});
         ASSERT_TRUE(client->started());
-        FILE* search = ::popen("timeout 60 xdotool search --sync --onlyvisible --name '^vex-mor$' 2>/dev/null", "r");
-        ASSERT_NE(search, nullptr);
-        char line[64] = {};
-        const bool found = std::fgets(line, sizeof line, search) != nullptr;
-        ::pclose(search);
-        ASSERT_TRUE(found) << "no window: " << client->err();
-        window = std::strtoul(line, nullptr, 10);
-        // The app asks for the latest release as it is made, with its first screen chosen.
+        // The app asks for the latest release as it is made, once the window and the renderer are
+        // up: only then is its window the one that stays (the graphics may remake the first one).
         const int asked = releaseChecks;
         ASSERT_TRUE(waitFor([&] { return site.count("GET", "/api/game/latest") > asked; })) << requests();
         releaseChecks = site.count("GET", "/api/game/latest");
+        FILE* search = ::popen("timeout 60 xdotool search --sync --onlyvisible --name '^vex-mor$' 2>/dev/null", "r");
+        ASSERT_NE(search, nullptr);
+        char line[64] = {};
+        window = 0;
+        while (std::fgets(line, sizeof line, search) != nullptr) window = std::strtoul(line, nullptr, 10);
+        ::pclose(search);
+        ASSERT_NE(window, 0ul) << "no window: " << requests();
         // Nothing gives the window the keyboard on a display without a window manager; it takes
         // it a few frames after being told.
         focus();
