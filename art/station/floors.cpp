@@ -95,7 +95,9 @@ CorridorFrame corridorFrame(const TileMap& map, int32_t col, int32_t row) {
 
 void StationArt::drawFloor(const ArtView& view, int32_t col, int32_t row) {
     const int32_t room = view.roomAt(col, row);
-    if (room < 0)
+    // A room number past the room list (a map whose grids disagree) reads as no room rather
+    // than past the end of the list.
+    if (room < 0 || static_cast<size_t>(room) >= view.map->rooms.size())
         drawCorridorFloor(view, col, row);
     else
         drawRoomFloor(view, view.map->rooms[static_cast<size_t>(room)], col, row);
