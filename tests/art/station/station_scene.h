@@ -14,6 +14,7 @@
 #include "tests/support/map_sketch.h"
 #include "tests/world/draw_capture.h"
 #include "world/art_view.h"
+#include "world/level_theme.h"
 
 namespace station_test {
 
@@ -34,6 +35,7 @@ inline VisibleArea areaAround(Vec2 camera) {
 struct Scene {
     explicit Scene(TileMap m) : map(std::move(m)) {
         camera = Vec2{static_cast<float>(map.width) * 20.0f, static_cast<float>(map.height) * 20.0f};
+        world.theme = &levelTheme(kStationLevel);
     }
 
     ArtView view(float clock = 0.0f, float dt = 0.0f) {
