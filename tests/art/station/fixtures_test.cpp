@@ -14,8 +14,6 @@ using station_test::boxOf;
 using station_test::Scene;
 using testing_support::sketchMap;
 
-constexpr int32_t kDirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-
 // The hash that decides whether a wall cell's face in direction d carries a fixture.
 uint32_t faceHash(int32_t col, int32_t row, uint32_t d, uint32_t seed) {
     return hash3(col, row, static_cast<int32_t>(seed ^ (0xfea7u + d)));

@@ -179,6 +179,14 @@ TEST(StationFloors, DoorwaysOntoCorridorsAreStripedAndRoomsMeetingRoomsAreNot) {
     EXPECT_FALSE(drawCell(rooms, Op::Floor, 3, 1).hasColour(kDoorStripe));
 }
 
+TEST(StationFloors, ARoomNumberPastTheRoomListDrawsAsCorridor) {
+    Scene s(sketchMap({"#####", "#...#", "#####"}, station_test::kStationLevel));
+    addSketchRoom(s.map, 1, 1, 1, 1);
+    const Capture corridor = drawCell(s, Op::Floor, 2, 1);
+    s.map.roomGrid[static_cast<size_t>(s.map.cellIndex(2, 1))] = 7;
+    EXPECT_TRUE(drawCell(s, Op::Floor, 2, 1).sameAs(corridor));
+}
+
 class StationDeck : public ::testing::Test {
 protected:
     // A 10 x 10 room with a wall around it, a prop on every cell when asked (no clutter then).
