@@ -2,6 +2,7 @@
 
 #include "art/asteroid/asteroid_art.h"
 #include "art/lab/lab_art.h"
+#include "art/reef/reef_art.h"
 
 namespace art {
 
@@ -12,6 +13,8 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeAsteroidArt();
     case 6:
         return makeLabArt();
+    case 7:
+        return makeReefArt();
     default:
         return nullptr;
     }

@@ -122,6 +122,7 @@ const ThemeCase kThemeCases[] = {
     {"probe", 3, makeProbeArt, 120000},
     {"asteroid", 9, art::makeThemeArt, 150000},
     {"lab", 6, art::makeThemeArt, 150000},
+    {"reef", 7, art::makeThemeArt, 150000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----
