@@ -1,6 +1,8 @@
 #include "art/theme_art.h"
 
 #include "art/asteroid/asteroid_art.h"
+#include "art/jungle/jungle_art.h"
+#include "art/carnival/carnival_art.h"
 #include "art/lab/lab_art.h"
 #include "art/reef/reef_art.h"
 
@@ -13,6 +15,10 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeAsteroidArt();
     case 6:
         return makeLabArt();
+    case 4:
+        return makeJungleArt();
+    case 8:
+        return makeCarnivalArt();
     case 7:
         return makeReefArt();
     default:

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <vector>
 
+#include "busy_world.h"
 #include "game/world.h"
 
 namespace {
@@ -21,36 +21,13 @@ World makeBusyWorld(int32_t level) {
     config.hazardsOn = 1;
     World w(config);
     for (int i = 0; i < kPlayers; ++i) w.addPlayer("bench", static_cast<uint8_t>(i % 3));
-    const std::vector<int32_t>& path = w.map.mainPath;
-    for (size_t i = 0; i < w.players.size(); ++i) {
-        PlayerState& p = w.players[i];
-        // Invincible and with free ammunition, so the level stays busy for the whole run.
-        p.invincible = 1;
-        p.freeAmmo = 1;
-        const int32_t roomIndex = path.empty() ? 0 : path[1 + i % std::max<size_t>(path.size() - 1, 1)];
-        const Room& room = w.map.rooms[static_cast<size_t>(roomIndex)];
-        const float angle = static_cast<float>(i) * 2.399f;
-        const Vec2 centre{(static_cast<float>(room.x) + 0.5f * static_cast<float>(room.w)) * 40.0f,
-                          (static_cast<float>(room.y) + 0.5f * static_cast<float>(room.h)) * 40.0f};
-        p.position = w.map.moveCircle(centre, Vec2{std::cos(angle) * 60.0f, std::sin(angle) * 60.0f}, kPlayerRadius);
-    }
-    for (size_t r = 0; r < w.map.rooms.size(); ++r) {
-        w.roomCounters[r].entered = 1;
-        w.wakeRoom(static_cast<int32_t>(r));
-    }
+    bench::keepPlayersFighting(w);
+    bench::spreadAndWake(w);
     return w;
 }
 
 void pushInputs(World& w, uint32_t step) {
-    for (size_t i = 0; i < w.players.size(); ++i) {
-        PlayerInput in;
-        in.sequence = step + 1;
-        in.aim = static_cast<uint16_t>((step * 311u + static_cast<uint32_t>(i) * 4099u) & 0xFFFFu);
-        in.moveX = static_cast<int8_t>(static_cast<int>((step / 40u + i) % 3u) * 60 - 60);
-        in.moveY = static_cast<int8_t>(static_cast<int>((step / 55u + i * 7u) % 3u) * 60 - 60);
-        in.buttons = kButtonFire;
-        w.pushInput(w.players[i].id, in);
-    }
+    for (size_t i = 0; i < w.players.size(); ++i) w.pushInput(w.players[i].id, bench::busyInput(step, i));
 }
 
 void BM_WorldStepBusyLevel(benchmark::State& state) {

@@ -253,6 +253,24 @@ GearItem gearAt(const std::array<GearItem, 5>& gear, int index);
 // it misses. (game/combat.cpp)
 float segmentCircleHit(Vec2 a, Vec2 b, Vec2 centre, float radius);
 
+// ---- What a dedicated server keeps of a player between visits (game/server_players.cpp) -----
+// A player's bag, coins and supplies as the website's account service stores them.
+struct AccountProps {
+    uint8_t bagSize = 4;  // a valid bag: even, 4-16
+    uint8_t bagRarity = 0;
+    int32_t coins = 0;
+    int32_t rations = 0;  // field rations, all stacks together
+    int32_t cells = 0;    // shield cells, all stacks together
+
+    bool operator==(const AccountProps&) const = default;
+};
+
+// The player's bag (the default one when it is not valid), coins and supply totals.
+AccountProps takeAccountProps(const PlayerState& p);
+// Gives the player the props' bag, coins and supplies. Existing supply stacks are replaced; new
+// stacks of at most 20 are appended while the bag has room, and what does not fit is lost.
+void applyAccountProps(PlayerState& p, const AccountProps& props);
+
 namespace vxm {
 struct PlayerView;
 }
@@ -303,6 +321,13 @@ public:
     bool addStatUp(PlayerState& p, int index);
     int32_t addScore(PlayerState& p, float amount);
     void updateLeader();
+
+    // ---- Players on a server: leaving, roles set from outside (game/server_players.cpp) --------
+    // Removes the player and lets waiting players take a role it freed. False for an unknown id.
+    bool removePlayer(uint16_t id);
+    // Gives the player the role at once, outside the limits of balanceRoles, keeping the shares
+    // of health and shield; emits RoleGranted. Nothing happens when the role is already held.
+    void setRole(PlayerState& p, uint8_t role);
 
     // ---- Player update: abilities and timers (game/abilities.cpp) -------------------------------
     void updatePlayer(PlayerState& p);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "session/text.h"
+#include "session/view_builder.h"
 #include "session/view_interp.h"
 
 namespace vxm {
@@ -38,16 +39,7 @@ void LocalSession::update(float dt, const ControlState& controls) {
 
     interpolateViews(previous_, current_, clock_.fraction(), drawn_);
 
-    if (const PlayerState* p = world_.findPlayer(playerId_)) {
-        RosterEntry& entry = roster_.front();
-        entry.id = p->id;
-        entry.name = p->name;
-        entry.colour = p->colour;
-        entry.score = static_cast<uint32_t>(p->score);
-        entry.kills = p->kills;
-        entry.deaths = p->deaths;
-        entry.role = p->role;
-    }
+    if (const PlayerState* p = world_.findPlayer(playerId_)) roster_.front() = rosterEntry(*p, 0);
 }
 
 void LocalSession::tick(PlayerInput input) {
@@ -59,6 +51,12 @@ void LocalSession::tick(PlayerInput input) {
     // The older view's storage is reused for the new one.
     std::swap(previous_, current_);
     world_.buildView(playerId_, current_, kViewRadius);
+}
+
+void LocalSession::resetView() {
+    world_.buildView(playerId_, current_, kViewRadius);
+    previous_ = current_;
+    drawn_ = current_;
 }
 
 std::vector<GameEvent> LocalSession::takeEvents() {

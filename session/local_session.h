@@ -43,6 +43,11 @@ public:
     const std::string& notice() const override { return notice_; }
     float shutdownSeconds() const override { return -1.0f; }
 
+    // Rebuilds the player's view from the World as it stands now and makes it both the previous
+    // and the current view, so that after the World was changed from outside (a warp, a debug
+    // action) the next frame shows no interpolation from the old state.
+    void resetView();
+
     // The simulation, for hosts that set a player's flags (the demo's invincible player).
     World& world() { return world_; }
     const World& world() const { return world_; }

@@ -73,25 +73,6 @@ ByteWriter::ByteWriter(uint8_t type, size_t reserve) {
     bytes.push_back(type);
 }
 
-void ByteWriter::putU16(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void ByteWriter::putU32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void ByteWriter::putU64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void ByteWriter::putF32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    putU32(bits);
-}
-
 void ByteWriter::putString(std::string_view text) {
     const size_t length = std::min<size_t>(text.size(), 255);
     putU8(static_cast<uint8_t>(length));

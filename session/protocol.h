@@ -6,6 +6,7 @@
 // Every reader here takes bytes straight off the network. None of them reads past the end of its
 // packet or sizes a list from a count it has not checked against the bytes that are left.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -94,11 +95,22 @@ class ByteWriter {
 public:
     explicit ByteWriter(uint8_t type, size_t reserve = 0);
 
+    // The fixed-size writers are inline: a view is a few thousand fields, and a call per field
+    // costs more than the store.
     void putU8(uint8_t v) { bytes.push_back(v); }
-    void putU16(uint16_t v);
-    void putU32(uint32_t v);
-    void putU64(uint64_t v);
-    void putF32(float v);
+    void putU16(uint16_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    void putU32(uint32_t v) {
+        putU16(static_cast<uint16_t>(v));
+        putU16(static_cast<uint16_t>(v >> 16));
+    }
+    void putU64(uint64_t v) {
+        putU32(static_cast<uint32_t>(v));
+        putU32(static_cast<uint32_t>(v >> 32));
+    }
+    void putF32(float v) { putU32(std::bit_cast<uint32_t>(v)); }
     // min(length, 255) as a u8, then that many bytes of the text.
     void putString(std::string_view text);
     void putBytes(const void* data, size_t size);

@@ -11,6 +11,19 @@ uint8_t fraction255(float value, float maximum) {
     return static_cast<uint8_t>(std::max(1.0f, std::round(f * 255.0f)));
 }
 
+RosterEntry rosterEntry(const PlayerState& p, uint16_t rtt) {
+    RosterEntry e;
+    e.id = p.id;
+    e.name = p.name;
+    e.colour = p.colour;
+    e.score = static_cast<uint32_t>(p.score);
+    e.kills = p.kills;
+    e.deaths = p.deaths;
+    e.rtt = rtt;
+    e.role = p.role;
+    return e;
+}
+
 PlayerView makePlayerView(const World& world, uint16_t playerId, float radius) {
     PlayerView view;
     world.buildView(playerId, view, radius);

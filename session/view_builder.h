@@ -5,6 +5,7 @@
 
 #include "game/world.h"
 #include "session/player_view.h"
+#include "session/protocol.h"
 
 namespace vxm {
 
@@ -13,5 +14,8 @@ PlayerView makePlayerView(const World& world, uint16_t playerId, float radius = 
 // A value as a fraction of its maximum in 1/255 steps: 0 when either is 0 or less, otherwise at
 // least 1, so that anything still standing never shows as empty.
 uint8_t fraction255(float value, float maximum);
+
+// The player's line of the roster; rtt is the round trip in ms (0 for bots and single play).
+RosterEntry rosterEntry(const PlayerState& p, uint16_t rtt);
 
 }  // namespace vxm

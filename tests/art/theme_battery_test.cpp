@@ -122,6 +122,8 @@ const ThemeCase kThemeCases[] = {
     {"probe", 3, makeProbeArt, 120000},
     {"asteroid", 9, art::makeThemeArt, 150000},
     {"lab", 6, art::makeThemeArt, 150000},
+    {"jungle", 4, art::makeThemeArt, 400000},
+    {"carnival", 8, art::makeThemeArt, 250000},
     {"reef", 7, art::makeThemeArt, 150000},
 };
 

@@ -42,6 +42,10 @@ struct PredictionGap {
     }
 };
 
+// Real time on a loaded test machine is not play time: the runs below go on until they have seen
+// what they check, and give up only after this many seconds of real time.
+constexpr double kPatienceSeconds = 60.0;
+
 }  // namespace
 
 TEST(RemotePlay, PredictionStaysWithTheServersWorld) {
@@ -49,18 +53,28 @@ TEST(RemotePlay, PredictionStaysWithTheServersWorld) {
     RemoteSession session("127.0.0.1", server.port(), "Bot", 0, "");
     PlayDriver driver(session);
     PredictionGap gap;
-    driver.run(5.0, [&](double dt) {
-        server.pump(dt);
-        if (session.playerId() != 0) gap.record(server.world, session.playerId());
-    });
+    const Vec2 savePoint{server.world.map.savePoints[0].x, server.world.map.savePoints[0].y};
+    const auto walkedFromSavePoint = [&](const PlayerState& p) {
+        return std::sqrt(squaredDistance(p.position, savePoint)) > 200.0f;
+    };
+    driver.run(
+        kPatienceSeconds,
+        [&](double dt) {
+            server.pump(dt);
+            if (session.playerId() != 0) gap.record(server.world, session.playerId());
+        },
+        [&] {
+            const PlayerState* p = session.playerId() != 0 ? server.world.findPlayer(session.playerId()) : nullptr;
+            return p != nullptr && p->lastSequence > 200u && session.corrections().views > 100u &&
+                   walkedFromSavePoint(*p);
+        });
     driver.print("loopback");
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error();
     const PlayerState& p = *server.world.findPlayer(session.playerId());
     EXPECT_GT(p.lastSequence, 200u) << "the server applied the inputs";
     EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     // The autopilot walked: the player left the save point.
-    EXPECT_GT(std::sqrt(squaredDistance(p.position, {server.world.map.savePoints[0].x, server.world.map.savePoints[0].y})),
-              200.0f);
+    EXPECT_TRUE(walkedFromSavePoint(p));
     const float largestGap = gap.largest(driver.predicted);
     std::printf("loopback: largest gap between predicted and server position after the same input: %.2f units\n",
                 largestGap);
@@ -74,13 +88,15 @@ TEST(RemotePlay, FollowsALevelChangeAndChecksItsHash) {
     GameTestServer server(config(77));
     RemoteSession session("127.0.0.1", server.port(), "Bot", 0, "");
     PlayDriver driver(session);
-    driver.run(1.0, [&](double dt) { server.pump(dt); });
+    driver.run(
+        kPatienceSeconds, [&](double dt) { server.pump(dt); },
+        [&] { return session.state() == RemoteSession::State::Playing && session.queuedViewCount() > 2; });
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error();
     const uint32_t before = session.levelCounter();
 
     server.startNextLevel();
     driver.run(
-        3.0, [&](double dt) { server.pump(dt); },
+        kPatienceSeconds, [&](double dt) { server.pump(dt); },
         [&] { return session.levelCounter() != before && session.queuedViewCount() > 2; });
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error();
     EXPECT_EQ(session.levelCounter(), server.world.levelsStarted);
@@ -92,7 +108,7 @@ TEST(RemotePlay, FollowsALevelChangeAndChecksItsHash) {
     server.levelFilter = [](LevelMessage& m) { m.mapHash ^= 0x10; };
     server.startNextLevel();
     driver.run(
-        3.0, [&](double dt) { server.pump(dt); },
+        kPatienceSeconds, [&](double dt) { server.pump(dt); },
         [&] { return session.status() == static_cast<int>(SessionStatus::Failed); });
     EXPECT_EQ(session.error(), "Level data mismatch - client and server builds differ");
 }
@@ -108,15 +124,23 @@ TEST(RemotePlay, KeepsPlayingThroughLossAndDelay) {
     PlayDriver driver(session);
     PredictionGap gap;
     uint32_t appliedBefore = 0;
-    driver.run(8.0, [&](double dt) {
-        relay.pump();
-        server.pump(dt);
-        relay.pump();
-        if (session.playerId() != 0) gap.record(server.world, session.playerId());
-        if (driver.figures.seconds < 4.0) {
-            if (const PlayerState* p = server.world.findPlayer(session.playerId())) appliedBefore = p->lastSequence;
-        }
-    });
+    const auto applied = [&] {
+        const PlayerState* p = session.playerId() != 0 ? server.world.findPlayer(session.playerId()) : nullptr;
+        return p != nullptr ? p->lastSequence : 0u;
+    };
+    driver.run(
+        kPatienceSeconds,
+        [&](double dt) {
+            relay.pump();
+            server.pump(dt);
+            relay.pump();
+            if (session.playerId() != 0) gap.record(server.world, session.playerId());
+            if (driver.figures.seconds < 4.0) appliedBefore = applied();
+        },
+        [&] {
+            return driver.figures.seconds >= 8.0 && relay.lost > 10u && applied() > appliedBefore + 120u &&
+                   session.corrections().views > 100u;
+        });
     driver.print("5 % loss, 100 ms each way");
     std::printf("5 %% loss, 100 ms each way: %llu datagrams relayed, %llu lost; largest predicted-to-server gap %.2f\n",
                 static_cast<unsigned long long>(relay.forwarded), static_cast<unsigned long long>(relay.lost),

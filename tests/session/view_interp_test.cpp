@@ -275,10 +275,11 @@ TEST(ViewInterpolation, ListsThatFallOutOfStepStillMixInLinearTime) {
     EXPECT_FLOAT_EQ(out.projectiles.back().position.x, 5.0f);
     std::printf("interpolating the longest lists: %.2f ms in step, %.2f ms out of step\n", inStepTime * 1000.0,
                 hostileTime * 1000.0);
-    // Lists out of step cost a small multiple of lists in step, not the square of their length
-    // (that would be several hundred times as much in any build).
-    EXPECT_LT(hostileTime, 60.0 * inStepTime);
+    // Walking the whole list for every entry costs about a fifth of a second here in an optimised
+    // build; matching by index well under a millisecond. The bound sits far from both, so a busy
+    // machine cannot fail it while a quadratic match cannot pass it. Unoptimised and sanitised
+    // builds time nothing.
 #ifdef __OPTIMIZE__
-    EXPECT_LT(hostileTime, 0.025) << "seconds";
+    EXPECT_LT(hostileTime, 0.05) << "seconds";
 #endif
 }

@@ -1,0 +1,100 @@
+// The ClientApp's construction and destruction, and the small operations several screens share.
+#include "client/client_app.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "art/theme_art.h"
+#include "platform/platform.h"
+#include "website/api.h"
+#include "session/text.h"
+
+ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings(s) {
+    worldView.artFactory = art::makeThemeArt;
+    // A failed audio device leaves the game silent and nothing else.
+    audio.start();
+    applySettings();
+    audio.setMuted(options.mute);
+
+    nameField = !options.name.empty() ? options.name : settings->name;
+    connectAddress = options.connect;
+    chosenRole = std::clamp(options.role >= 0 ? options.role : settings->role, 0, 2);
+    baseUrl = !options.api.empty() ? options.api : std::string(kDefaultWebsiteUrl);
+    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
+
+    if (options.hasConnect) {
+        // Joining a server comes with the online flow; until then the join ends where it starts.
+        showError("COULD NOT CONNECT", "Online play is not part of this build yet.", false);
+    } else if (options.play || options.demo) {
+        startSinglePlayer();
+    } else {
+        startTitleDemo();
+        if (options.frames == 0 && options.show.empty())
+            startupReleaseCheck = std::make_unique<HttpCall>(latestReleaseRequest(baseUrl));
+    }
+    audio.setMusicMode(kMusicLevel);
+
+    const std::string& show = options.show;
+    if (show == "pause") {
+        if (session) screen = Screen::Pause;
+    } else if (show == "scores") {
+        hud.scoreboard = true;
+    } else if (show == "standings") {
+        hud.standingsPreview = true;
+    } else if (show == "notice") {
+        hud.noticePreview = true;
+    } else if (show == "error") {
+        showError("COULD NOT CONNECT",
+                  "Could not reach the game server, nor " + websiteHost(baseUrl) + ". Check your internet connection.",
+                  true);
+    }
+}
+
+ClientApp::~ClientApp() {
+    settings->name = vxm::sanitizePlayerName(nameField);
+    settings->role = chosenRole;
+    settings->save();
+    if (cursorHidden) Platform::showCursor(true);
+    // The members go in reverse order of declaration: the title demo, then the game (an online one
+    // disconnects), the HUD, the effects, the world view (its light-map target and level art) and
+    // last the audio.
+}
+
+std::string formatMegabytes(int64_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1000000.0);
+    return text;
+}
+
+void ClientApp::showError(const std::string& title, const std::string& text, bool retry) {
+    errorTitle = title;
+    errorText = text;
+    errorRetry = retry;
+    screen = Screen::Error;
+}
+
+void ClientApp::applySettings() {
+    audio.setVolumes(settings->master, settings->music, settings->sfx);
+    effects.shakeEnabled = settings->shake ? 1 : 0;
+    hud.showFps = settings->fps;
+    Platform::setFullscreen(settings->fullscreen);
+}
+
+void ClientApp::onAction(ScreenAction action) {
+    switch (action) {
+    case ScreenAction::None: break;
+    case ScreenAction::SinglePlayer: startSinglePlayer(); break;
+    case ScreenAction::Resume:
+        if (session) {
+            screen = Screen::Playing;
+            session->setPaused(false);
+        }
+        break;
+    case ScreenAction::LeaveGame: leaveGame(); break;
+    case ScreenAction::Back:
+        screen = session ? Screen::Playing : Screen::Title;
+        if (!demoSession && !session) startTitleDemo();
+        break;
+    case ScreenAction::Quit: quit = true; break;
+    }
+}

@@ -1,0 +1,258 @@
+// One client frame: frame time, audio, hot keys, the current screen's logic (stepping the game or
+// the title demo), the lost-connection check, the cursor, drawing and presenting, and last the
+// action the screen asked for.
+#include <algorithm>
+#include <cmath>
+
+#include "client/client_app.h"
+#include "client/game_start.h"
+#include "client/hud/hud_draw.h"
+#include "client/interaction.h"
+#include "client/screens/interim_screens.h"
+#include "platform/platform.h"
+#include "world/world_frame.h"
+
+namespace {
+
+constexpr const char* kClosetPrompt = "E    OPEN THE CLOSET";
+constexpr const char* kTerminalPrompt = "E    TRADE AT THE TERMINAL";
+
+bool isPlaying(int status) { return status == static_cast<int>(vxm::SessionStatus::Playing); }
+
+// The frame on which a --show event starts: the number after "@", else 30.
+int32_t showEventFrame(const std::string& show) {
+    const size_t at = show.find('@');
+    if (at == std::string::npos) return 30;
+    int64_t n = 0;
+    for (size_t i = at + 1; i < show.size() && show[i] >= '0' && show[i] <= '9'; ++i)
+        n = std::min<int64_t>(n * 10 + (show[i] - '0'), INT32_MAX);
+    return static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+int32_t showEventIndex(const std::string& show) {
+    static constexpr const char* kEvents[6] = {"raid", "meteor", "portal", "flare", "breach", "wheel"};
+    for (int32_t i = 0; i < 6; ++i) {
+        if (show.rfind(kEvents[i], 0) == 0) return i;
+    }
+    return 6;
+}
+
+void ClientApp::frame() { frameWith(InputFrame::fromPlatform(), Platform::frameSeconds()); }
+
+void ClientApp::frameWith(const InputFrame& in, float seconds) {
+    input = in;
+    // The first frame measures 0 and a stall can last seconds: neither may stop or burst the game.
+    const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0005f, 0.1f) : 0.0005f;
+    frameDt = dt;
+    clock += dt;
+    worldView.clock = clock;
+    audio.update(dt);
+    hotKeys();
+    runScreenLogic(dt);
+
+    const bool inGame = screen == Screen::Playing || screen == Screen::Pause || screen == Screen::Debug ||
+                        screen == Screen::Settings;
+    if (session && inGame && session->status() == static_cast<int>(vxm::SessionStatus::Failed)) {
+        const bool retry = joinedViaOnline;
+        const std::string text = session->error();
+        leaveGame();
+        showError("CONNECTION LOST", text, retry);
+    }
+
+    const bool hide = screen == Screen::Playing && !options.demo && !anyPanelOpen(panels) &&
+                      !(session && isPlaying(session->status()) && choicePending(*session)) && hud.hoveredMember == 0;
+    if (hide != cursorHidden) {
+        Platform::showCursor(!hide);
+        cursorHidden = hide;
+    }
+
+    const ScreenAction action = drawFrame();
+    ++frameCounter;
+    if (options.frames >= 1 && frameCounter >= options.frames) {
+        endFrame(options.screenshot.empty() ? nullptr : options.screenshot.c_str());
+        onAction(action);
+        quit = true;
+    } else {
+        endFrame(nullptr);
+        onAction(action);
+    }
+}
+
+void ClientApp::hotKeys() {
+    escLatch = input.pressed(key::Escape) || input.padHit(pad::Start);
+    const bool alt = input.down(key::LeftAlt) || input.down(key::RightAlt);
+    if (input.pressed(key::F11) || (input.pressed(key::Return) && alt)) {
+        settings->fullscreen = !settings->fullscreen;
+        applySettings();
+    }
+    if (input.pressed(key::M)) {
+        options.mute = !options.mute;
+        audio.setMuted(options.mute);
+    }
+}
+
+void ClientApp::runScreenLogic(float dt) {
+    switch (screen) {
+    case Screen::Playing:
+        playStep(dt);
+        return;
+    case Screen::Pause:
+    case Screen::Debug:
+        if (session) stepSession(*session, dt, neutralControls(session.get()), true);
+        return;
+    case Screen::Settings:
+        if (session && isPlaying(session->status()) && previousScreen == Screen::Pause) {
+            stepSession(*session, dt, neutralControls(session.get()), true);
+            return;
+        }
+        menuStep(dt);
+        return;
+    default:
+        menuStep(dt);
+        return;
+    }
+}
+
+void ClientApp::menuStep(float dt) {
+    if (!demoSession) return;
+    const vxm::ControlState controls = botInput(botStates[0], *demoSession);
+    stepSession(*demoSession, dt, controls, false);
+    // The demo only ever shows the first two levels of a run.
+    if (demoSession->world().level > 2) startTitleDemo();
+}
+
+void ClientApp::playStep(float dt) {
+    const int32_t steps = std::max(1, options.fast);
+    for (int32_t i = 0; i < steps && session && screen == Screen::Playing; ++i) {
+        vxm::ControlState controls;
+        if (options.demo)
+            controls = botInput(botStates[1], *session);
+        else if (anyPanelOpen(panels) || choicePending(*session))
+            controls = neutralControls(session.get());
+        else
+            controls = readInput(*session);
+        stepSession(*session, dt, controls, true);
+    }
+    if (!session) return;
+
+    if (!options.demo) {
+        if (input.pressed(key::C)) {
+            panels.character = !panels.character;
+            audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
+        }
+        if (input.pressed(key::I)) {
+            panels.bag = !panels.bag;
+            audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
+        }
+        const int32_t closet = closetInReach(*session);
+        const bool terminal = nearTerminal(*session);
+        std::string prompt;
+        if (input.pressed(key::E) || input.padHit(pad::North)) {
+            if (closet >= 0) {
+                session->command(5, 0, 0);
+                prompt = kClosetPrompt;
+            } else if (terminal) {
+                panels.shop = !panels.shop;
+                if (panels.shop) panels.bag = true;
+                audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
+                prompt = panels.shop ? "" : kTerminalPrompt;
+            }
+        } else if (closet >= 0) {
+            prompt = kClosetPrompt;
+        } else if (terminal && !panels.shop) {
+            prompt = kTerminalPrompt;
+        }
+        hud.prompt = prompt;
+        if (!anyPanelOpen(panels)) handlePlayKeys(*session);
+    }
+
+    frameTimePreviews();
+
+    if (anyPanelOpen(panels)) {
+        if (escLatch) panels = PanelFlags{false, false, false, panels.tooltipPreview, panels.interactive};
+        escLatch = false;
+    }
+    hud.panelOpen = anyPanelOpen(panels);
+
+    if (session->isLocal() && screen == Screen::Playing) {
+        session->setPaused(showcaseWarp || anyPanelOpen(panels) ||
+                           (isPlaying(session->status()) && choicePending(*session)));
+    }
+    hud.standingsPreview = options.show == "standings";
+    hud.scoreboard = options.show == "scores" || input.down(key::Tab) || input.padHeld(pad::Back);
+
+    if (escLatch) {
+        escLatch = false;
+        screen = Screen::Pause;
+        session->setPaused(true);
+    }
+}
+
+void ClientApp::frameTimePreviews() {
+    const std::string& show = options.show;
+    if (show == "character" || show == "gear") panels.character = true;
+    if (show == "inventory" || show == "gear") {
+        panels.bag = true;
+        panels.tooltipPreview = true;
+    }
+    if (show == "shop") {
+        panels.bag = true;
+        panels.shop = true;
+    }
+    if (show == "later") hud.later = true;
+    if (options.warp == "crowd" && session) {
+        // The pointer rests on the ally that a tank's or healer's beam would reach.
+        const Vec2 p = session->view().own.movement.position;
+        const Vec2 ally = chosenRole == 1 || chosenRole == 2 ? Vec2{p.x + 160.0f, p.y - 60.0f} : Vec2{p.x - 190.0f, p.y + 80.0f};
+        const Camera& cam = worldView.camera;
+        Platform::forceMousePosition(Vec2{cam.zoom * (ally.x - cam.position.x) + cam.centre.x,
+                                          cam.zoom * (ally.y - cam.position.y) + cam.centre.y});
+    }
+    const int32_t event = showEventIndex(show);
+    if (event < 6 && frameCounter == showEventFrame(show) && session && session->isLocal()) {
+        static_cast<vxm::LocalSession&>(*session).world().startHazard(static_cast<uint8_t>(event));
+    }
+}
+
+ScreenAction ClientApp::drawFrame() {
+    beginFrame();
+    ScreenAction action = ScreenAction::None;
+    const bool gameScreen = screen == Screen::Playing || screen == Screen::Pause || screen == Screen::Debug;
+    // The dark rooms' light map goes to its own target before the world is drawn over the screen.
+    if (demoSession && !gameScreen)
+        worldView.renderLightMap(*demoSession, effects);
+    else if (session && isPlaying(session->status()))
+        worldView.renderLightMap(*session, effects);
+    const Camera camera = worldView.camera;
+    switch (screen) {
+    case Screen::Playing:
+        if (session) {
+            drawWorld(worldView, *session, effects);
+            drawHud(*session, hud, visitedRooms, camera, clock);
+            if (anyPanelOpen(panels)) drawPanelNote(panels);
+            if (!pendingToast.empty()) {
+                hud.pushToast(pendingToast, 0xff7a8aff, 3.0f);
+                pendingToast.clear();
+            }
+        }
+        break;
+    case Screen::Pause:
+    case Screen::Debug:
+        if (session) {
+            drawWorld(worldView, *session, effects);
+            drawHud(*session, hud, visitedRooms, camera, clock);
+        }
+        action = drawPauseScreen(input, escLatch);
+        break;
+    default:
+        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession, effects);
+        if (screen == Screen::Error)
+            action = drawErrorScreen(errorTitle, errorText, input, escLatch);
+        else
+            action = drawTitleScreen(input, escLatch);
+        break;
+    }
+    return action;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The player's saved settings and their file, "settings.ini": one setting a line, the key, "=" and
+// the value. main fills the defaults and reads the file before the command line; the ClientApp
+// writes it back when the player leaves the settings screen, before joining online play and at
+// exit. Nothing is ever written while persist is off (a --frames run), so automated runs never
+// touch the player's file.
+#include <cstdint>
+#include <string>
+
+struct Settings {
+    std::string name = "Player";
+    float master = 0.8f;
+    float music = 0.55f;
+    float sfx = 0.8f;
+    bool fullscreen = false;
+    bool shake = true;
+    bool fps = false;
+    bool aimAssist = true;
+    bool cursorMove = false;  // W walks toward the pointer
+    int32_t role = 0;         // 0 DPS, 1 TANK, 2 HEALER
+    bool persist = true;      // not stored: off with --frames
+
+    // Reads settingsPath(). A missing or garbled file never fails: what cannot be read keeps its
+    // current value.
+    void load();
+    // Writes settingsPath() when persist is on, creating its folder. Failures are silent: the
+    // settings stay in memory and the old file stays whole.
+    void save() const;
+
+    void loadFrom(const std::string& path);
+    // Writes a temporary file beside path and renames it over path, so a crash or a full disk
+    // leaves either the old file or the new one, never a torn one. False when nothing was replaced.
+    bool saveTo(const std::string& path) const;
+
+    // The ten lines in the file's order, each ended by a line feed.
+    std::string fileText() const;
+    // Applies one line of the file (without its line feed); lines the reader does not know change
+    // nothing.
+    void applyLine(const std::string& line);
+};
+
+// Where the settings live: $APPDATA/vex-mor when APPDATA is set (even empty); else
+// $XDG_CONFIG_HOME/vex-mor or $HOME/.config/vex-mor; the working folder when none of those is set.
+std::string settingsPath();
+
+// A file longer than this is read only this far; a longer line is skipped as garbled.
+inline constexpr size_t kMaxSettingsFileBytes = 65536;
+inline constexpr size_t kMaxSettingsLineBytes = 4096;
+
+// The two steps of saveTo, apart so that a crash between them can be shown to leave the old file
+// whole. The first returns the temporary file's path, empty when it could not be written whole.
+std::string writeTemporaryBeside(const std::string& path, const std::string& text);
+bool replaceWithTemporary(const std::string& temporary, const std::string& path);
