@@ -124,7 +124,7 @@ const ThemeCase kThemeCases[] = {
     {"lab", 6, art::makeThemeArt, 150000},
     {"jungle", 4, art::makeThemeArt, 400000},
     {"carnival", 8, art::makeThemeArt, 250000},
-    {"reef", 7, art::makeThemeArt, 150000},
+    {"reef", 7, art::makeThemeArt, 450000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----
