@@ -60,10 +60,16 @@ void drawCaustics(const ArtView& view, int32_t col, int32_t row) {
     // Dimmer under a wall, the void or the map's edge.
     const float roof = isOpen(map, col, row - 1) ? 1.0f : 0.55f;
     const float k = (0.065f * wave * wave + 0.025f) * roof;
+    // The cell's node and its four neighbours', each computed once for the four crossings.
     const Vec2 node = ReefArt::causticNode(col, row, t);
-    const std::array<ReefCausticCrossing, 4> edges = {
-        ReefArt::causticCrossing(col, row, 0, t), ReefArt::causticCrossing(col - 1, row, 0, t),
-        ReefArt::causticCrossing(col, row, 1, t), ReefArt::causticCrossing(col, row - 1, 1, t)};
+    const Vec2 right = ReefArt::causticNode(col + 1, row, t);
+    const Vec2 left = ReefArt::causticNode(col - 1, row, t);
+    const Vec2 below = ReefArt::causticNode(col, row + 1, t);
+    const Vec2 above = ReefArt::causticNode(col, row - 1, t);
+    const std::array<ReefCausticCrossing, 4> edges = {ReefArt::crossingBetween(node, right, col, row, 0, t),
+                                                      ReefArt::crossingBetween(left, node, col - 1, row, 0, t),
+                                                      ReefArt::crossingBetween(node, below, col, row, 1, t),
+                                                      ReefArt::crossingBetween(above, node, col, row - 1, 1, t)};
     const float x = tileX(col);
     const float y = tileX(row);
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -148,9 +154,13 @@ Vec2 ReefArt::causticNode(int32_t col, int32_t row, float t) {
 }
 
 ReefCausticCrossing ReefArt::causticCrossing(int32_t col, int32_t row, int32_t vertical, float t) {
-    const uint32_t h = hash3(vertical + 2 * col, row, 0xCA0572);
     const Vec2 p = causticNode(col, row, t);
     const Vec2 q = vertical == 0 ? causticNode(col + 1, row, t) : causticNode(col, row + 1, t);
+    return crossingBetween(p, q, col, row, vertical, t);
+}
+
+ReefCausticCrossing ReefArt::crossingBetween(Vec2 p, Vec2 q, int32_t col, int32_t row, int32_t vertical, float t) {
+    const uint32_t h = hash3(vertical + 2 * col, row, 0xCA0572);
     const float o = 4.0f * std::sin(kTwoPi * hashUnit(h, 3) + (0.4f * hashUnit(h, 2) + 0.4f) * t);
     ReefCausticCrossing c;
     c.brightness = 0.3f + 0.7f * (0.5f + 0.5f * std::sin(kTwoPi * hashUnit(h, 1) + (0.4f * hashUnit(h, 0) + 0.35f) * t));

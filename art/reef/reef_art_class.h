@@ -166,6 +166,8 @@ public:
     static Vec2 causticNode(int32_t col, int32_t row, float t);
     // vertical: 0 the edge with the right neighbour, 1 the edge with the lower one.
     static ReefCausticCrossing causticCrossing(int32_t col, int32_t row, int32_t vertical, float t);
+    // The same from the edge's two nodes already at hand (p of the cell, q of its neighbour).
+    static ReefCausticCrossing crossingBetween(Vec2 p, Vec2 q, int32_t col, int32_t row, int32_t vertical, float t);
 
     // ---- Ground tiles (floor.cpp, floor_decor.cpp, ground.cpp) ----
     static Color roomTint(const ArtView& view, int32_t roomIndex);
