@@ -5,6 +5,7 @@
 #include "art/carnival/carnival_art.h"
 #include "art/lab/lab_art.h"
 #include "art/station/station_art.h"
+#include "art/reef/reef_art.h"
 #include "art/warship/warship_art.h"
 
 namespace art {
@@ -24,6 +25,8 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeCarnivalArt();
     case 5:
         return makeStationArt();
+    case 7:
+        return makeReefArt();
     default:
         return nullptr;
     }
