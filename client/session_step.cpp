@@ -97,7 +97,7 @@ void ClientApp::onNewLevel(vxm::Session& s, bool isMain) {
     if (!isMain) return;
     hud.levelStartScores.clear();
     hud.toasts.clear();
-    panels.shop = false;
+    panels.terminal = false;
     const int32_t level = s.level();
     hud.showBanner("LEVEL " + std::to_string(level), std::string(levelTheme(level).name) + " - fight your way to the boss",
                    kUiText, 3.0f);

@@ -68,14 +68,3 @@ ScreenAction drawErrorScreen(const std::string& title, const std::string& text, 
     if (takeEsc(escLatch) || confirmPressed(input)) return ScreenAction::Back;
     return ScreenAction::None;
 }
-
-void drawPanelNote(const PanelFlags& panels) {
-    const Layout l = layout();
-    drawMenuShade();
-    std::string names;
-    if (panels.shop) names += "SUPPLY TERMINAL   ";
-    if (panels.character) names += "CHARACTER   ";
-    if (panels.bag) names += "BAG   ";
-    drawTextCenteredShadow(names, l.W / 2.0f, 0.4f * l.H, 22.0f * l.s, kUiGold);
-    drawTextCenteredShadow("ESC   close", l.W / 2.0f, 0.4f * l.H + 40.0f * l.s, 14.0f * l.s, kUiMuted);
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The few screens the game needs until the menus arrive: a title line over the running demo with
-// the keys that start a game or quit, the pause line, the error screen and a note over the world
-// while an in-game panel is open. Each returns the action its keys ask for.
+// the keys that start a game or quit, the pause line and the error screen. Each returns the action
+// its keys ask for.
 #include <string>
 
 #include "client/client_app.h"
@@ -16,5 +16,3 @@ ScreenAction drawPauseScreen(const InputFrame& input, bool& escLatch);
 // Return or Esc goes back.
 ScreenAction drawErrorScreen(const std::string& title, const std::string& text, const InputFrame& input,
                              bool& escLatch);
-// Names the open panel over the dimmed game.
-void drawPanelNote(const PanelFlags& panels);
