@@ -37,7 +37,11 @@ struct Drawn {
 
 class HudDrawing : public ::testing::Test {
 protected:
-    HudDrawing() : game(config(), "Hud") {}
+    HudDrawing() : game(config(), "Hud") {
+        // Stocked consumables: an empty one's count is the same red as an empty magazine.
+        game.world().addSupplies(player(), kSupplyRation, 2);
+        game.world().addSupplies(player(), kSupplyCell, 2);
+    }
 
     static WorldConfig config() {
         WorldConfig c;
