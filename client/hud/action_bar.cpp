@@ -16,14 +16,7 @@ constexpr Color kSlotBacking = 0xdc0c0705;
 constexpr Color kSlotFace = 0xeb261812;
 constexpr Color kDimmed = 0xff40302a;
 constexpr Color kEmptySlot = 0xff58443a;
-constexpr Color kRationColour = 0xff47b5ff;
 constexpr Color kDrainedColour = 0xffff6cb5;
-
-// The energy the class slots need before they show as ready: the ability, then the skills of the
-// tank and the healer. The slot tooltips quote the same numbers.
-constexpr float kAbilityEnergy = 15.0f;
-constexpr float kTankSkillEnergy = 25.0f;
-constexpr float kHealerSkillEnergy = 30.0f;
 
 constexpr float kHoverDelay = 0.18f;
 

@@ -11,6 +11,14 @@
 #include "client/hud/hud_state.h"
 #include "session/session.h"
 
+// The energy a tank's or healer's class slots need: the ability, then the skills of the tank and
+// the healer. The bar shows the slots as ready from these; the slot tooltips quote them.
+inline constexpr float kAbilityEnergy = 15.0f;
+inline constexpr float kTankSkillEnergy = 25.0f;
+inline constexpr float kHealerSkillEnergy = 30.0f;
+// The field ration's colour on the bar and in its tooltip.
+inline constexpr Color kRationColour = 0xff47b5ff;
+
 // Slot 52 s square, 12 s apart; x, y the first slot's top-left corner.
 struct ActionBar {
     float x = 0.0f;

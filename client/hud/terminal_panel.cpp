@@ -1,6 +1,7 @@
 // The SUPPLY TERMINAL: the level's stock, one row an offer, bought with a click.
 #include <cstdint>
 
+#include "client/hud/action_bar.h"
 #include "client/hud/item_tooltip.h"
 #include "client/hud/panel_frame.h"
 #include "game/content.h"
@@ -41,7 +42,7 @@ OfferLook drawOfferIcon(const ShopOffer& offer, Vec2 c, float s, const vxm::OwnP
         look.description = "Fills every weapon you carry";
         break;
     case kOfferRation:
-        drawPowerupIcon(kIconRation, c, 30.0f * s, 0xff47b5ff);
+        drawPowerupIcon(kIconRation, c, 30.0f * s, kRationColour);
         look.name = "Field ration  (key 4)";
         look.description = std::string("Heals ") + "50" + "% over a few seconds   carrying " + std::to_string(own.rations);
         break;

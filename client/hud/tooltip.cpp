@@ -12,13 +12,6 @@
 namespace {
 
 constexpr Color kTooltipFill = 0xf51b110c;
-constexpr Color kRationColour = 0xff47b5ff;
-
-// The energy a tank's or healer's class ability and skills need; the action bar shows the slots as
-// ready from the same numbers.
-constexpr float kAbilityEnergy = 15.0f;
-constexpr float kTankSkillEnergy = 25.0f;
-constexpr float kHealerSkillEnergy = 30.0f;
 
 }  // namespace
 
