@@ -8,6 +8,7 @@
 #include "client/game_start.h"
 #include "client/hud/action_bar.h"
 #include "client/hud/hud_draw.h"
+#include "client/hud/party_frames.h"
 #include "client/hud/panels.h"
 #include "client/interaction.h"
 #include "client/events/presentation.h"
@@ -235,6 +236,16 @@ void ClientApp::frameTimePreviews() {
         const HudContext c = makeHudContext(hudScreenFrom(input), clock);
         input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
         Platform::forceMousePosition(input.mouse);
+    }
+    if (show.size() == 6 && show.rfind("frame", 0) == 0 && show[5] >= '0' && show[5] <= '9' && session) {
+        // The pointer rests on party frame N, where a healer's beam choice shows.
+        const std::vector<PartyFrame> frames = layoutPartyFrames(*session, uiScale());
+        const size_t n = static_cast<size_t>(show[5] - '0');
+        if (n < frames.size()) {
+            const Rect& r = frames[n].rect;
+            input.mouse = Vec2{r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+            Platform::forceMousePosition(input.mouse);
+        }
     }
     if (options.warp == "crowd" && session) {
         // The pointer rests on the ally that a tank's or healer's beam would reach.

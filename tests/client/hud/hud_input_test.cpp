@@ -148,4 +148,28 @@ TEST(HudInput, TipPreviewsRestThePointerOnTheBarUntilTheTooltipShows) {
     EXPECT_EQ(waiting->hud.barHover, kHoverBadge);
 }
 
+TEST(HudInput, FramePreviewsRestThePointerOnAnExistingPartyFrame) {
+    Options o = playOptions();
+    o.show = "frame0";
+    TestApp app(o);
+    app->frameWith(InputFrame{}, kDt);
+    World& world = app.local().world();
+    const uint16_t ally = world.addPlayer("Ally", 0);
+    PlayerState* a = world.findPlayer(ally);
+    a->position = Vec2{app.player().position.x + 30.0f, app.player().position.y};
+    app.local().resetView();
+    for (int32_t i = 0; i < 3; ++i) app->frameWith(InputFrame{}, kDt);
+    const std::vector<PartyFrame> frames = layoutPartyFrames(*app->session, uiScale());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_FLOAT_EQ(app->input.mouse.x, frames[0].rect.x + frames[0].rect.w / 2.0f);
+    EXPECT_FLOAT_EQ(app->input.mouse.y, frames[0].rect.y + frames[0].rect.h / 2.0f);
+
+    // A frame that does not exist leaves the pointer alone.
+    o.show = "frame3";
+    TestApp alone(o);
+    for (int32_t i = 0; i < 3; ++i) alone->frameWith(InputFrame{}, kDt);
+    EXPECT_FLOAT_EQ(alone->input.mouse.x, 0.0f);
+    EXPECT_FLOAT_EQ(alone->input.mouse.y, 0.0f);
+}
+
 }  // namespace
