@@ -4,6 +4,8 @@
 #include "art/jungle/jungle_art.h"
 #include "art/carnival/carnival_art.h"
 #include "art/lab/lab_art.h"
+#include "art/station/station_art.h"
+#include "art/reef/reef_art.h"
 #include "art/warship/warship_art.h"
 
 namespace art {
@@ -21,6 +23,10 @@ std::unique_ptr<ThemeArt> makeThemeArt(uint8_t themeId) {
         return makeJungleArt();
     case 8:
         return makeCarnivalArt();
+    case 5:
+        return makeStationArt();
+    case 7:
+        return makeReefArt();
     default:
         return nullptr;
     }

@@ -12,6 +12,7 @@
 
 #include "audio/engine/audio_engine.h"
 #include "client/hud/hud_state.h"
+#include "client/hud/panel_state.h"
 #include "client/input/input_frame.h"
 #include "client/options.h"
 #include "client/screens/debug_menu.h"
@@ -33,18 +34,6 @@
 inline constexpr SoundId kSoundLevelStart = 27;
 inline constexpr SoundId kSoundUiClick = 28;
 inline constexpr SoundId kSoundSkillOffer = 53;
-
-// The in-game panel switches.
-struct PanelFlags {
-    bool character = false;
-    bool bag = false;
-    bool shop = false;
-    bool tooltipPreview = false;
-    bool interactive = true;  // false only while the debug menu shows the panels read-only
-};
-
-// Character, bag or shop is open.
-bool anyPanelOpen(const PanelFlags& panels);
 
 // A byte count in megabytes with one decimal: 7300000 -> "7.3".
 std::string formatMegabytes(int64_t bytes);
@@ -99,6 +88,9 @@ public:
 
     // ---- Input ----
     vxm::ControlState readInput(vxm::Session& session);
+    // The party member under the pointer goes into the HUD; a healer beams it when the world
+    // would let it. Returns the beam target to send, 0 none.
+    uint16_t aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered);
     vxm::ControlState botInput(vxm::BotState& state, vxm::Session& session);
     void handlePlayKeys(vxm::Session& session);
     // No movement, buttons or weapon change; the aim kept from the view (or 0).
@@ -151,8 +143,7 @@ public:
     WorldView worldView;
     Effects effects;
     HudState hud;
-    PanelFlags panels;
-    std::string pendingToast;
+    PanelState panels;
     std::unique_ptr<vxm::Session> session;
     std::unique_ptr<vxm::LocalSession> demoSession;
     std::array<vxm::BotState, 2> botStates{};  // 0 the title demo, 1 the --demo player

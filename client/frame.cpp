@@ -6,10 +6,12 @@
 
 #include "client/client_app.h"
 #include "client/game_start.h"
+#include "client/hud/action_bar.h"
 #include "client/hud/hud_draw.h"
+#include "client/hud/party_frames.h"
+#include "client/hud/panels.h"
 #include "client/interaction.h"
 #include "client/events/presentation.h"
-#include "client/screens/interim_screens.h"
 #include "client/screens/menu_screens.h"
 #include "platform/platform.h"
 #include "session/remote_session.h"
@@ -108,7 +110,7 @@ void ClientApp::runScreenLogic(float dt) {
         if (escLatch) {
             escLatch = false;
             closeDebugMenu();
-            panels.character = panels.bag = panels.shop = false;
+            panels.character = panels.bag = panels.terminal = false;
             return;
         }
         if (input.pressed(key::Grave) || input.pressed(key::F1)) {
@@ -190,22 +192,22 @@ void ClientApp::playStep(float dt) {
             panels.bag = !panels.bag;
             audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
         }
-        const int32_t closet = closetInReach(*session);
-        const bool terminal = nearTerminal(*session);
+        const int32_t closet = nearestCloset(*session);
+        const bool terminal = isNearTerminal(*session);
         std::string prompt;
         if (input.pressed(key::E) || input.padHit(pad::North)) {
             if (closet >= 0) {
                 session->command(5, 0, 0);
                 prompt = kClosetPrompt;
             } else if (terminal) {
-                panels.shop = !panels.shop;
-                if (panels.shop) panels.bag = true;
+                panels.terminal = !panels.terminal;
+                if (panels.terminal) panels.bag = true;
                 audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
-                prompt = panels.shop ? "" : kTerminalPrompt;
+                prompt = panels.terminal ? "" : kTerminalPrompt;
             }
         } else if (closet >= 0) {
             prompt = kClosetPrompt;
-        } else if (terminal && !panels.shop) {
+        } else if (terminal && !panels.terminal) {
             prompt = kTerminalPrompt;
         }
         hud.prompt = prompt;
@@ -218,7 +220,7 @@ void ClientApp::playStep(float dt) {
     if (!session || screen != Screen::Playing) return;
 
     if (anyPanelOpen(panels)) {
-        if (escLatch) panels = PanelFlags{false, false, false, panels.tooltipPreview, panels.interactive};
+        if (escLatch) panels.character = panels.bag = panels.terminal = false;
         escLatch = false;
     }
     hud.panelOpen = anyPanelOpen(panels);
@@ -245,13 +247,29 @@ void ClientApp::frameTimePreviews() {
     if (show == "character" || show == "gear") panels.character = true;
     if (show == "inventory" || show == "gear") {
         panels.bag = true;
-        panels.tooltipPreview = true;
+        panels.previewTooltip = true;
     }
     if (show == "shop") {
         panels.bag = true;
-        panels.shop = true;
+        panels.terminal = true;
     }
-    if (show == "later") hud.later = true;
+    if (show == "later" || show == "tip6") hud.later = true;
+    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6' && session) {
+        // The pointer rests on an action slot (tip6: the waiting powerup) until its tooltip shows.
+        const HudContext c = makeHudContext(hudScreenFrom(input), clock);
+        input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
+        Platform::forceMousePosition(input.mouse);
+    }
+    if (show.size() == 6 && show.rfind("frame", 0) == 0 && show[5] >= '0' && show[5] <= '9' && session) {
+        // The pointer rests on party frame N, where a healer's beam choice shows.
+        const std::vector<PartyFrame> frames = layoutPartyFrames(*session, uiScale());
+        const size_t n = static_cast<size_t>(show[5] - '0');
+        if (n < frames.size()) {
+            const Rect& r = frames[n].rect;
+            input.mouse = Vec2{r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+            Platform::forceMousePosition(input.mouse);
+        }
+    }
     if (options.warp == "crowd" && session) {
         // The pointer rests on the ally that a tank's or healer's beam would reach.
         const Vec2 p = session->view().own.movement.position;
@@ -282,14 +300,14 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Playing:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHud(*session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
             if (anyPanelOpen(panels)) {
                 drawPausedOverlay(session->isLocal());
-                drawPanelNote(panels);
+                drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
             }
-            if (!pendingToast.empty()) {
-                hud.pushToast(pendingToast, 0xff7a8aff, 3.0f);
-                pendingToast.clear();
+            if (!panels.toast.empty()) {
+                hud.pushToast(panels.toast, 0xff7a8aff, 3.0f);
+                panels.toast.clear();
             }
         }
         break;
@@ -303,12 +321,14 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Debug:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHud(*session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
         }
         drawPausedOverlay(true);
-        panels.interactive = false;
-        drawPanelNote(panels);
-        panels.interactive = true;
+        if (session && anyPanelOpen(panels)) {
+            panels.powerups = false;
+            drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
+            panels.powerups = true;
+        }
         drawDebugMenu();
         break;
     default:

@@ -16,7 +16,7 @@ void ClientApp::onNewLevel(vxm::Session& s, bool isMain) {
     cameraSnap = true;
     if (!isMain) return;
     hud.levelStartScores.clear();
-    panels.shop = false;
+    panels.terminal = false;
     hud.toasts.clear();
     const int32_t level = s.level();
     hud.showBanner("LEVEL " + std::to_string(level), std::string(levelTheme(level).name) + " - fight your way to the boss",

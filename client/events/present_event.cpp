@@ -6,7 +6,7 @@
 
 #include "client/events/event_context.h"
 #include "client/events/presentation.h"
-#include "client/hud/quality_color.h"
+#include "client/hud/item_tooltip.h"
 #include "client/ui/sound_ids.h"
 #include "game/content.h"
 #include "game/loot.h"

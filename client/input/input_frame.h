@@ -23,6 +23,7 @@ inline constexpr int Q = 20;
 inline constexpr int R = 21;
 inline constexpr int S = 22;
 inline constexpr int W = 26;
+inline constexpr int X = 27;
 inline constexpr int Digit1 = 30;  // 1 to 9 follow in order
 inline constexpr int Return = 40;
 inline constexpr int Escape = 41;

@@ -8,7 +8,7 @@
 
 #include "client/client_app.h"
 #include "client/hud/hud_draw.h"
-#include "client/hud/quality_color.h"
+#include "client/hud/item_tooltip.h"
 #include "client/screens/menu_screens.h"
 #include "client/ui/sound_ids.h"
 #include "game/content.h"
@@ -81,7 +81,7 @@ void ClientApp::openDebugMenu() {
     session->setPaused(true);
     debugMenu.savedCharacter = panels.character;
     panels.bag = false;
-    panels.shop = false;
+    panels.terminal = false;
     panels.character = true;
     hud.panelOpen = true;
     menu.reset();

@@ -79,7 +79,8 @@ TEST(MenuScreens, SignInFormEscLeavesTheFieldFirstAndReturnMovesToThePassword) {
     EXPECT_EQ(app->menu.edit, 1);
     // M types a letter here instead of muting.
     InputFrame m = pressing(key::M);
-    m.typed = "m";
+    // A whole string, not a literal: GCC 12 at -O2 warns falsely (-Wrestrict) on the literal.
+    m.typed = std::string("m");
     app->frameWith(m, kDt);
     EXPECT_EQ(app->passwordField, "m");
     EXPECT_FALSE(app->options.mute);
@@ -105,7 +106,8 @@ TEST(MenuScreens, ErrorOffersARetryOnlyToASignedInPlayer) {
     app->showError("COULD NOT CONNECT", "No answer.", true);
     app->frameWith(InputFrame{}, kDt);
     EXPECT_EQ(app->menu.lastCount, 1);
-    app->token = "t";
+    // A whole string, not a literal: GCC 12 at -O2 warns falsely (-Wrestrict) on the literal.
+    app->token = std::string("t");
     app->frameWith(InputFrame{}, kDt);
     EXPECT_EQ(app->menu.lastCount, 2);
     app->frameWith(pressing(key::Escape), kDt);

@@ -48,7 +48,8 @@ TEST(ScreenActions, BackFromTheOnlineScreenForgetsThePasswordButNotTheName) {
     app->loginField = "pim";
     app->passwordField = "secret";
     app->codeField = "123";
-    app->pendingTwoFactor = "p";
+    // A whole string, not a literal: GCC 12 at -O2 warns falsely (-Wrestrict) on the literal.
+    app->pendingTwoFactor = std::string("p");
     app->formError = "No.";
     app->pendingCallKind = 1;
     app->onAction(ScreenAction::Back);
