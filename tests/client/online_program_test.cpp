@@ -46,10 +46,6 @@ int occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The window needs a few frames between two steps of typing: the text of a frame goes to the field
-// being edited in that frame, and a field takes the keyboard one frame after it is focused.
-void pace() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
-
 class OnlineProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +100,36 @@ protected:
         std::this_thread::sleep_for(std::chrono::seconds(3));
     }
 
+    // The window needs a few frames between two steps of typing: the text of a frame goes to the
+    // field being edited in that frame, and a field takes the keyboard one frame after it is
+    // focused. A fresh client on a busy machine can take long over its first frames: each new try
+    // of the sign-in goes slower.
+    void pace() const { std::this_thread::sleep_for(std::chrono::milliseconds(1500 * slow)); }
+
+    // Signs in through the form of a freshly started client, with the code of the second factor
+    // when the account has one. A try whose keys a slow frame mixed up is not mended in place:
+    // the client is closed and a new one, with empty fields, is typed into more slowly.
+    void signInThroughTheForm(const testing_support::FakeAccount& account) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            slow = attempt == 0 ? 1 : 3 * attempt;
+            if (attempt > 0) quitClient();
+            startClient();
+            const int logins = site.count("POST", "/api/game/login");
+            typeLine(account.login);
+            typeLine(account.password);
+            if (!account.code.empty()) {
+                if (!waitFor([&] { return site.count("POST", "/api/game/login") > logins; }, 30.0)) continue;
+                EXPECT_TRUE(site.liveTokens().empty());
+                // The code field takes the keyboard as the step opens.
+                pace();
+                typeLine(account.code);
+            }
+            if (waitFor([&] { return !site.liveTokens().empty(); }, 30.0)) break;
+        }
+        slow = 1;
+        ASSERT_EQ(site.liveTokens().size(), 1u) << requests();
+    }
+
     // Does the action again (up to three times) until the condition holds: a key or click that
     // reached a window in the middle of a slow frame can be lost on a loaded machine, where a
     // person would simply press again.
@@ -120,19 +146,15 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
     void focus() const { xdo("windowfocus " + std::to_string(window)); }
-    // Types the text and Return into the field being edited; after a lost attempt the field is
-    // emptied first, one Backspace a frame.
-    void typeLine(const std::string& text, int attempt) const {
+    // Types the text and Return into the field being edited.
+    void typeLine(const std::string& text) const {
         focus();
         pace();
-        if (attempt > 0) xdo("key --delay 400 --repeat 32 BackSpace");
-        xdo("type --delay 120 '" + text + "'");
+        xdo("type --delay " + std::to_string(120 * slow) + " '" + text + "'");
         pace();
         xdo("key Return");
         pace();
     }
-    // The first text field of the sign-in form and of the second-factor step: clicked, it is edited.
-    void editFirstField() const { click(400, 144); }
     void click(int x, int y) const {
         xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
         pace();
@@ -195,18 +217,11 @@ protected:
     std::unique_ptr<ServerProcess> client;
     unsigned long window = 0;
     int releaseChecks = 0;
+    int slow = 1;
 };
 
 TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
-    startClient();
-    ASSERT_TRUE(retry(
-        [&](int attempt) {
-            if (attempt > 0) editFirstField();
-            typeLine("ann@example.com", attempt);
-            typeLine("hunter22", attempt);
-        },
-        [&] { return site.liveTokens().size() == 1; }))
-        << requests();
+    signInThroughTheForm({"ann@example.com", "hunter22", "Ann", ""});
     const std::string token = site.liveTokens()[0];
     // The sign-in is kept in the keyring, never in a file of the game.
     ASSERT_TRUE(waitFor([&] { return loadSavedSignIn(site.baseUrl()).token == token; }));
@@ -224,9 +239,10 @@ TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
     EXPECT_TRUE(fs::exists(folder / "vex-mor" / "settings.ini"));
 
     // The next start finds the sign-in and joins at once, with a new ticket and no password.
+    const int logins = site.count("POST", "/api/game/login");
     startClient();
     ASSERT_TRUE(waitFor([&] { return occurrences(server->out(), "Ann joined") == 2; })) << server->out();
-    EXPECT_EQ(site.count("POST", "/api/game/login"), 1);
+    EXPECT_EQ(site.count("POST", "/api/game/login"), logins);
     EXPECT_EQ(site.tickets().size(), 2u);
 
     ASSERT_TRUE(retry([&](int) { openGameMenu(); clickSignOut(); }, [&] { return site.liveTokens().empty(); }));
@@ -237,26 +253,8 @@ TEST_F(OnlineProgram, SignsInPlaysLeavesAndIsStillSignedInAtTheNextStart) {
 }
 
 TEST_F(OnlineProgram, SignsInWithTheSecondFactorAndJoins) {
-    startClient();
-    ASSERT_TRUE(retry(
-        [&](int attempt) {
-            if (attempt > 0) editFirstField();
-            typeLine("bob", attempt);
-            typeLine("swordfish", attempt);
-        },
-        [&] { return site.count("POST", "/api/game/login") == 1; }))
-        << requests();
-    pace();
-    EXPECT_TRUE(site.liveTokens().empty());
-    // The code field takes the keyboard as the step opens.
-    ASSERT_TRUE(retry(
-        [&](int attempt) {
-            if (attempt > 0) editFirstField();
-            typeLine("424242", attempt);
-        },
-        [&] { return site.liveTokens().size() == 1; }))
-        << requests();
-    EXPECT_EQ(site.count("POST", "/api/game/login/2fa"), 1);
+    signInThroughTheForm({"bob", "swordfish", "Bob", "424242"});
+    EXPECT_GE(site.count("POST", "/api/game/login/2fa"), 1);
 
     joinWithPlay();
     ASSERT_TRUE(server->waitForOutput("Bob joined", 60.0)) << server->out();
