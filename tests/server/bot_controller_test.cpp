@@ -106,7 +106,9 @@ TEST(BotController, FormationSlots) {
     for (size_t i = 0; i < tanks.size(); ++i) {
         EXPECT_NEAR(distance(tanks[i], anchor), 115.0f, 0.01f);
         EXPECT_GT(tanks[i].x, anchor.x);
-        if (i > 0) EXPECT_GE(distance(tanks[i], tanks[i - 1]), 52.0f);
+        if (i > 0) {
+            EXPECT_GE(distance(tanks[i], tanks[i - 1]), 52.0f);
+        }
     }
     // A healer stands behind.
     const Vec2 healer = formationSlot(tank, map, 2, anchor, 0, 1, 0);

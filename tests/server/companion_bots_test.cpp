@@ -207,7 +207,9 @@ TEST_F(BotsOnline, BotsKeepUpWithAHumanThroughALevel) {
     const PlayerState* h = server->world().findPlayer(humanId);
     for (const auto& bot : server->bots()) {
         const PlayerState* b = server->world().findPlayer(bot.playerId);
-        if (b->alive) EXPECT_LT(squaredDistance(b->position, h->position), 600.0f * 600.0f) << b->name;
+        if (b->alive) {
+            EXPECT_LT(squaredDistance(b->position, h->position), 600.0f * 600.0f) << b->name;
+        }
     }
 }
 
