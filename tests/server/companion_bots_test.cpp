@@ -157,14 +157,12 @@ TEST_F(BotsOnline, BotsKeepUpWithAHumanThroughALevel) {
     vxm::PlayerView view;
     uint32_t sequence = 0;
     uint32_t lastTick = 0;
-    int near = 0;   // steps a living bot was within 400 units of the living human
-    int alive = 0;  // steps a bot and the human were both alive
-    bool arrived = false;
-    int step = 0;
     const uint16_t humanId = human.welcome()->playerId;
-    for (; step < 60 * 300 && !arrived; ++step) {
+    // One step: the server steps, the human reads its view of that step over loopback and answers
+    // with the autopilot's input for the next. (ENet may still drop an unreliable input now and
+    // then on a busy machine, so two runs need not play out alike; nothing below relies on that.)
+    const auto playStep = [&] {
         server->tick(vxm::Server::kStepLength);
-        // The view of this step, over loopback.
         human.waitFor(
             [&] {
                 for (auto it = human.inbox.rbegin(); it != human.inbox.rend(); ++it) {
@@ -186,31 +184,48 @@ TEST_F(BotsOnline, BotsKeepUpWithAHumanThroughALevel) {
         in.sequence = ++sequence;
         m.inputs.push_back(in);
         human.send(vxm::encodeInput(m), false);
+    };
+    // Living bots within a distance of the living human, and living bots.
+    const auto botsNear = [&](float distance, int& living) {
+        const PlayerState* h = server->world().findPlayer(humanId);
+        living = 0;
+        int near = 0;
+        for (const auto& bot : server->bots()) {
+            const PlayerState* b = server->world().findPlayer(bot.playerId);
+            if (!b->alive || !h->alive) continue;
+            ++living;
+            if (squaredDistance(b->position, h->position) < distance * distance) ++near;
+        }
+        return near;
+    };
 
+    int near = 0;   // bot steps within 400 units of the human, both alive
+    int alive = 0;  // bot steps with the bot and the human alive
+    bool arrived = false;
+    int step = 0;
+    for (; step < 60 * 300 && !arrived; ++step) {
+        playStep();
         const PlayerState* h = server->world().findPlayer(humanId);
         ASSERT_NE(h, nullptr);
         arrived = h->alive && map.roomAt(h->position) == map.lastRoom;
-        if (!h->alive) continue;
-        for (const auto& bot : server->bots()) {
-            const PlayerState* b = server->world().findPlayer(bot.playerId);
-            if (!b->alive) continue;
-            ++alive;
-            if (squaredDistance(b->position, h->position) < 400.0f * 400.0f) ++near;
-        }
+        int living = 0;
+        near += botsNear(400.0f, living);
+        alive += living;
     }
     ASSERT_TRUE(arrived) << "the human never reached the boss room in " << step << " steps";
     const double share = static_cast<double>(near) / std::max(alive, 1);
     std::printf("boss room after %d steps (%.0f s); living bots were within 400 units of the human %.1f %% of the time\n",
                 step, step / 60.0, share * 100.0);
     EXPECT_GT(share, 0.85);
-    // At the boss room's door, every living bot is with the human.
-    const PlayerState* h = server->world().findPlayer(humanId);
-    for (const auto& bot : server->bots()) {
-        const PlayerState* b = server->world().findPlayer(bot.playerId);
-        if (b->alive) {
-            EXPECT_LT(squaredDistance(b->position, h->position), 600.0f * 600.0f) << b->name;
-        }
+    // In the boss room the group gathers: within 20 s there is a moment when every living bot is
+    // near the human (a bot that just came back to life at a save point may still be on its way).
+    bool gathered = false;
+    for (int more = 0; more < 60 * 20 && !gathered; ++more) {
+        int living = 0;
+        gathered = botsNear(500.0f, living) == living && living > 0;
+        if (!gathered) playStep();
     }
+    EXPECT_TRUE(gathered);
 }
 
 }  // namespace
