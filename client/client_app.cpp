@@ -11,6 +11,7 @@
 
 ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings(s) {
     worldView.artFactory = art::makeThemeArt;
+    menu.sound = sound;
     // A failed audio device leaves the game silent and nothing else.
     audio.start();
     applySettings();
@@ -35,7 +36,43 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     audio.setMusicMode(kMusicLevel);
 
     const std::string& show = options.show;
-    if (show == "pause") {
+    if (show == "online" || show == "signin" || show == "code") {
+        openOnlineScreen();
+        if (show != "online") {
+            signedInName.clear();
+            token.clear();
+        }
+        if (show == "code") pendingTwoFactor = "shown";
+        if (show == "signin") {
+            loginField = "pim@example.org";
+            passwordField = "pebble5quartz8";
+            formError = "That name or email and password don't match an account.";
+        }
+        if (show == "online" && token.empty()) {
+            signedInName = "Pim_99";
+            token = "shown";
+        }
+    } else if (show == "down") {
+        screen = Screen::ServerDown;
+        serverDownTitle = "DOWN FOR MAINTENANCE";
+        serverDownText = "Back in 5 minutes: a new version is on its way.";
+        serverDownCountdown = 42.0f;
+    } else if (show == "connecting") {
+        screen = Screen::Connecting;
+        connectingTitle = "SIGNING IN";
+    } else if (show == "update" || show == "update-page" || show == "update-failed") {
+        offeredRelease.version = "0.9.0";
+        screen = Screen::Update;
+        updateBytesDone = 7300000;
+        updateBytesTotal = 18400000;
+        updateScreenMode = show == "update" ? 1 : (show == "update-page" ? 0 : 3);
+        if (show == "update-page") updateMessage = "This build of the game doesn't update itself.";
+        if (show == "update-failed") updateMessage = "The download is damaged: it isn't what the website said it would be.";
+    } else if (show == "help") {
+        screen = Screen::Controls;
+    } else if (show == "settings") {
+        screen = Screen::Settings;
+    } else if (show == "pause") {
         if (session) screen = Screen::Pause;
     } else if (show == "scores") {
         hud.scoreboard = true;
@@ -70,7 +107,7 @@ void ClientApp::showError(const std::string& title, const std::string& text, boo
     errorTitle = title;
     errorText = text;
     errorRetry = retry;
-    screen = Screen::Error;
+    switchScreen(Screen::Error);
 }
 
 void ClientApp::applySettings() {
@@ -78,23 +115,4 @@ void ClientApp::applySettings() {
     effects.shakeEnabled = settings->shake ? 1 : 0;
     hud.showFps = settings->fps;
     Platform::setFullscreen(settings->fullscreen);
-}
-
-void ClientApp::onAction(ScreenAction action) {
-    switch (action) {
-    case ScreenAction::None: break;
-    case ScreenAction::SinglePlayer: startSinglePlayer(); break;
-    case ScreenAction::Resume:
-        if (session) {
-            screen = Screen::Playing;
-            session->setPaused(false);
-        }
-        break;
-    case ScreenAction::LeaveGame: leaveGame(); break;
-    case ScreenAction::Back:
-        screen = session ? Screen::Playing : Screen::Title;
-        if (!demoSession && !session) startTitleDemo();
-        break;
-    case ScreenAction::Quit: quit = true; break;
-    }
 }

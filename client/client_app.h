@@ -12,13 +12,19 @@
 
 #include "audio/engine/audio_engine.h"
 #include "client/hud/hud_state.h"
+#include "client/hud/panel_state.h"
 #include "client/input/input_frame.h"
 #include "client/options.h"
+#include "client/screens/debug_menu.h"
 #include "client/screens/screen.h"
 #include "client/settings.h"
+#include "client/ui/menu_nav.h"
+#include "client/ui/sound_out.h"
 #include "session/autopilot.h"
 #include "session/local_session.h"
 #include "session/session.h"
+#include "update/release.h"
+#include "update/update_job.h"
 #include "website/http_call.h"
 #include "world/effects.h"
 #include "world/world_view.h"
@@ -27,18 +33,6 @@
 inline constexpr SoundId kSoundLevelStart = 27;
 inline constexpr SoundId kSoundUiClick = 28;
 inline constexpr SoundId kSoundSkillOffer = 53;
-
-// The in-game panel switches.
-struct PanelFlags {
-    bool character = false;
-    bool bag = false;
-    bool shop = false;
-    bool tooltipPreview = false;
-    bool interactive = true;  // false only while the debug menu shows the panels read-only
-};
-
-// Character, bag or shop is open.
-bool anyPanelOpen(const PanelFlags& panels);
 
 // A byte count in megabytes with one decimal: 7300000 -> "7.3".
 std::string formatMegabytes(int64_t bytes);
@@ -77,10 +71,15 @@ public:
     // camera. isMain: the player's own game (false for the title demo).
     void stepSession(vxm::Session& session, float dt, const vxm::ControlState& controls, bool isMain);
     void onNewLevel(vxm::Session& session, bool isMain);
-    void presentEvent(const GameEvent& event, vxm::Session& session, bool isMain);
+    // Turns one event of the session into effects, texts, HUD notices, shake and sound; sound off
+    // (the title demo) also leaves out every toast, banner and text meant for a player.
+    void presentEvent(const GameEvent& event, vxm::Session& session, bool sound);
 
     // ---- Input ----
     vxm::ControlState readInput(vxm::Session& session);
+    // The party member under the pointer goes into the HUD; a healer beams it when the world
+    // would let it. Returns the beam target to send, 0 none.
+    uint16_t aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered);
     vxm::ControlState botInput(vxm::BotState& state, vxm::Session& session);
     void handlePlayKeys(vxm::Session& session);
     // No movement, buttons or weapon change; the aim kept from the view (or 0).
@@ -91,17 +90,35 @@ public:
     // ---- Screens ----
     void showError(const std::string& title, const std::string& text, bool retry);
     void applySettings();
+    // Carries out what the screen of this frame asked for; after the frame is presented.
     void onAction(ScreenAction action);
+    // Settings' name from the name field, cleaned, and the settings saved.
+    void takePlayerName();
+    // A menu screen with its first widget focused and no field edited.
+    void switchScreen(Screen next);
+    void openDebugMenu();
+    void closeDebugMenu();
+    void drawDebugMenu();
+
+    // ---- Online flow and update offer, as the screens drive them ----
+    void openOnlineScreen();
+    void startWebsiteCall(int32_t kind, const HttpRequest& request);
+    void joinOnline();
+    void signOut();
+    void openUpdate(bool fromOnline);
 
     // ---- State, in declaration order: destruction runs in reverse ----
     Options options;
     Settings* settings;
     AudioEngine audio;
+    // Every sound of the menus and the event presentation goes through sound (a test records it).
+    EngineSoundOut engineSound{audio};
+    SoundOut* sound = &engineSound;
+    MenuNav menu;
     WorldView worldView;
     Effects effects;
     HudState hud;
-    PanelFlags panels;
-    std::string pendingToast;
+    PanelState panels;
     std::unique_ptr<vxm::Session> session;
     std::unique_ptr<vxm::LocalSession> demoSession;
     std::array<vxm::BotState, 2> botStates{};  // 0 the title demo, 1 the --demo player
@@ -113,14 +130,40 @@ public:
     std::string connectAddress;
     std::string nameField;
     std::string baseUrl;
+    std::string signedInName;
+    std::string token;  // the website session; empty when signed out
+    bool signInLoaded = false;
     bool joinedViaOnline = false;
+    std::string loginField;
+    std::string passwordField;
+    std::string codeField;
+    std::string pendingTwoFactor;
+    std::string formError;
+    int32_t pendingCallKind = 0;  // 0 while no website call is pending
+    std::unique_ptr<HttpCall> pendingCall;
+    std::string connectingTitle;
+    std::string joinFailureText;
+    std::string serverDownTitle;
+    std::string serverDownText;
+    float serverDownCountdown = 0.0f;  // seconds until the next join attempt
+    update::Release offeredRelease;
     std::unique_ptr<HttpCall> startupReleaseCheck;  // the release check started with the title
+    bool updateAvailable = false;
+    std::unique_ptr<update::Install> install;
     bool updateFromOnline = false;
+    std::string refusalText;
+    std::string serverVersion;
+    int32_t updateScreenMode = 0;  // 0 offer, 1 downloading, 2 installing, 3 failed
+    int64_t updateBytesDone = 0;
+    int64_t updateBytesTotal = 0;
+    std::string updateMessage;
     bool restartRequested = false;
     int32_t chosenRole = 0;
     std::vector<uint8_t> visitedRooms;
     uint32_t lastLevelCounter = 0;
     float clock = 0.0f;
+    float rechargeEffectTimer = 0.0f;
+    float stepEffectsTimer = 0.0f;
     int32_t frameCounter = 0;
     bool quit = false;
     bool escLatch = false;
@@ -129,6 +172,7 @@ public:
     int16_t aimLock = -1;
     std::vector<AimCandidate> aimCandidates;
     bool lightsOutShown = false;
+    DebugMenu debugMenu;
     bool showcaseWarp = false;
     Vec2 lookAhead;
     bool cursorHidden = false;

@@ -6,9 +6,13 @@
 
 #include "client/client_app.h"
 #include "client/game_start.h"
+#include "client/hud/action_bar.h"
 #include "client/hud/hud_draw.h"
+#include "client/hud/party_frames.h"
+#include "client/hud/panels.h"
 #include "client/interaction.h"
-#include "client/screens/interim_screens.h"
+#include "client/events/presentation.h"
+#include "client/screens/menu_screens.h"
 #include "platform/platform.h"
 #include "world/world_frame.h"
 
@@ -87,7 +91,8 @@ void ClientApp::hotKeys() {
         settings->fullscreen = !settings->fullscreen;
         applySettings();
     }
-    if (input.pressed(key::M)) {
+    // While a field is edited, M is a letter.
+    if (input.pressed(key::M) && menu.edit < 0) {
         options.mute = !options.mute;
         audio.setMuted(options.mute);
     }
@@ -98,8 +103,20 @@ void ClientApp::runScreenLogic(float dt) {
     case Screen::Playing:
         playStep(dt);
         return;
-    case Screen::Pause:
     case Screen::Debug:
+        if (escLatch) {
+            escLatch = false;
+            closeDebugMenu();
+            panels.character = panels.bag = panels.terminal = false;
+            return;
+        }
+        if (input.pressed(key::Grave) || input.pressed(key::F1)) {
+            closeDebugMenu();
+            return;
+        }
+        if (session) stepSession(*session, dt, neutralControls(session.get()), true);
+        return;
+    case Screen::Pause:
         if (session) stepSession(*session, dt, neutralControls(session.get()), true);
         return;
     case Screen::Settings:
@@ -116,11 +133,17 @@ void ClientApp::runScreenLogic(float dt) {
 }
 
 void ClientApp::menuStep(float dt) {
-    if (!demoSession) return;
-    const vxm::ControlState controls = botInput(botStates[0], *demoSession);
-    stepSession(*demoSession, dt, controls, false);
-    // The demo only ever shows the first two levels of a run.
-    if (demoSession->world().level > 2) startTitleDemo();
+    if (demoSession) {
+        const vxm::ControlState controls = botInput(botStates[0], *demoSession);
+        stepSession(*demoSession, dt, controls, false);
+        // The demo only ever shows the first two levels of a run.
+        if (demoSession->world().level > 2) startTitleDemo();
+    }
+    if (screen == Screen::ServerDown) {
+        // The preview keeps its number standing.
+        if (options.show != "down") serverDownCountdown -= dt;
+        if (serverDownCountdown <= 0.0f) joinOnline();
+    }
 }
 
 void ClientApp::playStep(float dt) {
@@ -146,32 +169,35 @@ void ClientApp::playStep(float dt) {
             panels.bag = !panels.bag;
             audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
         }
-        const int32_t closet = closetInReach(*session);
-        const bool terminal = nearTerminal(*session);
+        const int32_t closet = nearestCloset(*session);
+        const bool terminal = isNearTerminal(*session);
         std::string prompt;
         if (input.pressed(key::E) || input.padHit(pad::North)) {
             if (closet >= 0) {
                 session->command(5, 0, 0);
                 prompt = kClosetPrompt;
             } else if (terminal) {
-                panels.shop = !panels.shop;
-                if (panels.shop) panels.bag = true;
+                panels.terminal = !panels.terminal;
+                if (panels.terminal) panels.bag = true;
                 audio.play(kSoundUiClick, 0.6f, 0.0f, 1.0f);
-                prompt = panels.shop ? "" : kTerminalPrompt;
+                prompt = panels.terminal ? "" : kTerminalPrompt;
             }
         } else if (closet >= 0) {
             prompt = kClosetPrompt;
-        } else if (terminal && !panels.shop) {
+        } else if (terminal && !panels.terminal) {
             prompt = kTerminalPrompt;
         }
         hud.prompt = prompt;
         if (!anyPanelOpen(panels)) handlePlayKeys(*session);
     }
+    updateHazardAlert(*this, *session);
 
     frameTimePreviews();
+    if (options.show == "debug" && frameCounter == 30 && screen == Screen::Playing) openDebugMenu();
+    if (!session || screen != Screen::Playing) return;
 
     if (anyPanelOpen(panels)) {
-        if (escLatch) panels = PanelFlags{false, false, false, panels.tooltipPreview, panels.interactive};
+        if (escLatch) panels.character = panels.bag = panels.terminal = false;
         escLatch = false;
     }
     hud.panelOpen = anyPanelOpen(panels);
@@ -187,6 +213,9 @@ void ClientApp::playStep(float dt) {
         escLatch = false;
         screen = Screen::Pause;
         session->setPaused(true);
+        menu.reset();
+    } else if (!options.demo && (input.pressed(key::Grave) || input.pressed(key::F1))) {
+        openDebugMenu();
     }
 }
 
@@ -195,13 +224,29 @@ void ClientApp::frameTimePreviews() {
     if (show == "character" || show == "gear") panels.character = true;
     if (show == "inventory" || show == "gear") {
         panels.bag = true;
-        panels.tooltipPreview = true;
+        panels.previewTooltip = true;
     }
     if (show == "shop") {
         panels.bag = true;
-        panels.shop = true;
+        panels.terminal = true;
     }
-    if (show == "later") hud.later = true;
+    if (show == "later" || show == "tip6") hud.later = true;
+    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6' && session) {
+        // The pointer rests on an action slot (tip6: the waiting powerup) until its tooltip shows.
+        const HudContext c = makeHudContext(hudScreenFrom(input), clock);
+        input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
+        Platform::forceMousePosition(input.mouse);
+    }
+    if (show.size() == 6 && show.rfind("frame", 0) == 0 && show[5] >= '0' && show[5] <= '9' && session) {
+        // The pointer rests on party frame N, where a healer's beam choice shows.
+        const std::vector<PartyFrame> frames = layoutPartyFrames(*session, uiScale());
+        const size_t n = static_cast<size_t>(show[5] - '0');
+        if (n < frames.size()) {
+            const Rect& r = frames[n].rect;
+            input.mouse = Vec2{r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+            Platform::forceMousePosition(input.mouse);
+        }
+    }
     if (options.warp == "crowd" && session) {
         // The pointer rests on the ally that a tank's or healer's beam would reach.
         const Vec2 p = session->view().own.movement.position;
@@ -226,33 +271,57 @@ ScreenAction ClientApp::drawFrame() {
     else if (session && isPlaying(session->status()))
         worldView.renderLightMap(*session, effects);
     const Camera camera = worldView.camera;
+    menu.scale = uiScale();
+    menu.begin(input, frameDt);
     switch (screen) {
     case Screen::Playing:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHud(*session, hud, visitedRooms, camera, clock);
-            if (anyPanelOpen(panels)) drawPanelNote(panels);
-            if (!pendingToast.empty()) {
-                hud.pushToast(pendingToast, 0xff7a8aff, 3.0f);
-                pendingToast.clear();
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+            if (anyPanelOpen(panels)) {
+                drawPausedOverlay(session->isLocal());
+                drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
+            }
+            if (!panels.toast.empty()) {
+                hud.pushToast(panels.toast, 0xff7a8aff, 3.0f);
+                panels.toast.clear();
             }
         }
         break;
     case Screen::Pause:
-    case Screen::Debug:
         if (session) {
             drawWorld(worldView, *session, effects);
             drawHud(*session, hud, visitedRooms, camera, clock);
         }
-        action = drawPauseScreen(input, escLatch);
+        action = drawPauseMenu(*this);
+        break;
+    case Screen::Debug:
+        if (session) {
+            drawWorld(worldView, *session, effects);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+        }
+        drawPausedOverlay(true);
+        if (session && anyPanelOpen(panels)) {
+            panels.powerups = false;
+            drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
+            panels.powerups = true;
+        }
+        drawDebugMenu();
         break;
     default:
-        if (demoSession && !gameScreen) drawWorld(worldView, *demoSession, effects);
-        if (screen == Screen::Error)
-            action = drawErrorScreen(errorTitle, errorText, input, escLatch);
-        else
-            action = drawTitleScreen(input, escLatch);
+        drawMenuBackdrop(*this);
+        switch (screen) {
+        case Screen::Online: action = drawOnlineScreen(*this); break;
+        case Screen::Settings: action = drawSettingsScreen(*this); break;
+        case Screen::Controls: action = drawControlsScreen(*this); break;
+        case Screen::Connecting: action = drawConnectingScreen(*this); break;
+        case Screen::ServerDown: action = drawServerDownScreen(*this); break;
+        case Screen::Update: action = drawUpdateScreen(*this); break;
+        case Screen::Error: action = drawErrorScreen(*this); break;
+        default: action = drawTitleScreen(*this); break;
+        }
         break;
     }
+    menu.end();
     return action;
 }

@@ -292,8 +292,9 @@ void prepareSkillPreview(World& world, PlayerState& p, const std::string& show) 
     world.addSupplies(p, kSupplyRation, 3);
     world.addSupplies(p, kSupplyCell, 1);
     p.skillRecharge = 4.0f;
-    if (show == "offer" || show == "later") world.offerPowerups(p, 2);
-    if (show == "later") world.offerPowerups(p, 1);
+    // tip6 rests the pointer on the badge of an offer put off, with a second one waiting.
+    if (show == "offer" || show == "later" || show == "tip6") world.offerPowerups(p, 2);
+    if (show == "later" || show == "tip6") world.offerPowerups(p, 1);
 }
 
 // Stands the player by the nearest shield recharge point with the shield low.
@@ -401,6 +402,7 @@ void ClientApp::leaveGame() {
     session.reset();
     joinedViaOnline = false;
     screen = Screen::Title;
+    menu.reset();
     hud = HudState{};
     hud.showFps = settings->fps;
     audio.setMusicMode(kMusicLevel);

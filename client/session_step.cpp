@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/client_app.h"
+#include "client/events/presentation.h"
 #include "client/hud/hud_draw.h"
 #include "world/level_theme.h"
 
@@ -30,6 +31,7 @@ void ClientApp::stepSession(vxm::Session& s, float dt, const vxm::ControlState& 
     }
 
     for (const GameEvent& e : s.takeEvents()) presentEvent(e, s, isMain);
+    stepEffects(*this, s, dt, isMain);
 
     const vxm::PlayerView& view = s.view();
     const Vec2 position = view.own.movement.position;
@@ -86,24 +88,4 @@ void ClientApp::stepSession(vxm::Session& s, float dt, const vxm::ControlState& 
     }
     worldView.updateCamera(dt, position, lookAhead, cameraSnap);
     cameraSnap = false;
-}
-
-void ClientApp::onNewLevel(vxm::Session& s, bool isMain) {
-    lastLevelCounter = s.levelCounter();
-    lightsOutShown = false;
-    visitedRooms.assign(s.map().rooms.size(), 0);
-    effects.clear();
-    cameraSnap = true;
-    if (!isMain) return;
-    hud.levelStartScores.clear();
-    hud.toasts.clear();
-    panels.shop = false;
-    const int32_t level = s.level();
-    hud.showBanner("LEVEL " + std::to_string(level), std::string(levelTheme(level).name) + " - fight your way to the boss",
-                   kUiText, 3.0f);
-    audio.play(kSoundLevelStart, 0.8f, 0.0f, 1.0f);
-}
-
-void ClientApp::presentEvent(const GameEvent&, vxm::Session&, bool) {
-    // Sounds, texts and effects for each kind of event join with the event presentation.
 }

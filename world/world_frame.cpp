@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "art/theme_art.h"
@@ -24,10 +25,17 @@ struct SpriteEntry {
 };
 
 // Makes a new art object when the level's theme entry, seed or number changed since the last one
-// was made; a new seed or level number remakes it even for the same theme.
+// was made; a new seed or level number remakes it even for the same theme. An object that cannot be
+// made for want of memory leaves the level in the built-in look (and is not asked for again until
+// the level changes).
 void refreshThemeArt(WorldView& view, const TileMap& map) {
     if (view.artTheme == view.theme && view.artSeed == map.seed && view.artLevel == map.level) return;
-    std::unique_ptr<art::ThemeArt> fresh = view.artFactory ? view.artFactory(view.theme->themeId) : nullptr;
+    std::unique_ptr<art::ThemeArt> fresh;
+    try {
+        if (view.artFactory) fresh = view.artFactory(view.theme->themeId);
+    } catch (const std::bad_alloc&) {
+        fresh = nullptr;
+    }
     // The old object goes only after the new one exists.
     view.themeArt = std::move(fresh);
     view.artTheme = view.theme;

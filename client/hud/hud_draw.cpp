@@ -2,32 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
+#include "client/hud/action_bar.h"
+#include "client/hud/minimap.h"
+#include "client/hud/party_frames.h"
+#include "client/hud/powerup_choice.h"
+#include "client/hud/standings.h"
 #include "game/content.h"
 #include "game/loot.h"
 #include "game/tilemap.h"
 #include "platform/platform.h"
+#include "render/draw.h"
+#include "world/world_events.h"
 #include "render/font.h"
 
 namespace {
 
 constexpr Color kDarkBacking = 0xdc170f0b;
-
-struct HudContext {
-    float W = 0.0f;
-    float H = 0.0f;
-    int32_t width = 0;
-    int32_t height = 0;
-    float s = 1.0f;
-    float t = 0.0f;
-};
-
-Vec2 worldToScreen(const Camera& camera, Vec2 world) {
-    return {camera.zoom * (world.x - camera.position.x) + camera.centre.x,
-            camera.zoom * (world.y - camera.position.y) + camera.centre.y};
-}
 
 int32_t roundUp(float seconds) { return static_cast<int32_t>(std::ceil(seconds)); }
 
@@ -304,49 +295,6 @@ void drawCrosshair(const HudContext& c, const vxm::OwnPlayer& own, const HudStat
 
 }  // namespace
 
-float uiScaleFor(int32_t windowHeight) { return std::max(static_cast<float>(windowHeight) / 720.0f, 0.7f); }
-
-float uiScale() { return uiScaleFor(Platform::windowHeight()); }
-
-std::string formatString(const char* format, ...) {
-    char buffer[160];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n < 0) return {};
-    return buffer;
-}
-
-std::string formatThousands(uint32_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-void drawMeterBar(float x, float y, float w, float h, float fraction, Color colour, Color backing) {
-    fillRect(x - 2.0f, y - 2.0f, w + 4.0f, h + 4.0f, backing);
-    fillRect(x, y, w, h, scaleColor(colour, 0.22f));
-    const float filled = w * std::clamp(fraction, 0.0f, 1.0f);
-    fillRect(x, y, filled, h, colour);
-    fillRect(x, y, filled, std::max(h * 0.3f, 1.0f), withAlpha(kWhite, 0.22f));
-}
-
-void drawCrown(float x, float y, float k, Color colour) {
-    fillQuad({x, y + 4.0f * k}, {x + 10.0f * k, y + 4.0f * k}, {x + 10.0f * k, y + 8.0f * k}, {x, y + 8.0f * k}, colour);
-    fillTriangle({x, y + 4.0f * k}, {x + 3.3f * k, y + 4.0f * k}, {x, y}, colour);
-    fillTriangle({x + 3.3f * k, y + 4.0f * k}, {x + 6.7f * k, y + 4.0f * k}, {x + 5.0f * k, y - k}, colour);
-    fillTriangle({x + 6.7f * k, y + 4.0f * k}, {x + 10.0f * k, y + 4.0f * k}, {x + 10.0f * k, y}, colour);
-}
-
-HudScreen currentHudScreen() {
-    return HudScreen{Platform::windowWidth(), Platform::windowHeight(), Platform::mousePosition(), Platform::fps()};
-}
-
 void drawHud(vxm::Session& session, HudState& hud, const std::vector<uint8_t>& visitedRooms, const Camera& camera,
              float clock) {
     drawHudOn(currentHudScreen(), session, hud, visitedRooms, camera, clock);
@@ -354,13 +302,7 @@ void drawHud(vxm::Session& session, HudState& hud, const std::vector<uint8_t>& v
 
 void drawHudOn(const HudScreen& screen, vxm::Session& session, HudState& hud, const std::vector<uint8_t>& visitedRooms,
                const Camera& camera, float clock) {
-    HudContext c;
-    c.width = screen.width;
-    c.height = screen.height;
-    c.W = static_cast<float>(screen.width);
-    c.H = static_cast<float>(screen.height);
-    c.s = uiScaleFor(screen.height);
-    c.t = clock;
+    const HudContext c = makeHudContext(screen, clock);
     const float s = c.s;
     const vxm::PlayerView& view = session.view();
     const vxm::OwnPlayer& own = view.own;
@@ -379,14 +321,20 @@ void drawHudOn(const HudScreen& screen, vxm::Session& session, HudState& hud, co
                        24.0f * s, y0 + 4.0f * s, 11.0f * s, roleColor(requested));
         y0 -= 26.0f * s;
     }
-    // The action bar sits between the role notice and the timer chips once it is drawn here.
+    drawActionBar(c, session, hud);
     drawTimers(c, own, y0);
     drawWeapons(c, own);
     drawScoreBlock(c, session, view, hud, screen.fps);
+    drawMinimap(c, session, visitedRooms);
+    drawPartyFrames(c, session, hud);
     if (view.boss.present) drawBossBar(c, view.boss);
 
-    // The shutdown banner, when one is shown, ends lower and pushes the hazard callout down.
-    const float bannerBottom = view.boss.present ? 82.0f * s : 10.0f * s;
+    // The shutdown banner sits under the boss bar when there is one; the hazard callout goes
+    // under the banner.
+    const float noticeTop = view.boss.present ? 82.0f * s : 10.0f * s;
+    const float noticeBottom = hud.noticePreview
+                                   ? drawShutdownNotice(c, "Restarting for an update. Back in a few minutes.", 42.0f, noticeTop)
+                                   : drawShutdownNotice(c, session.notice(), session.shutdownSeconds(), noticeTop);
     drawToasts(c, hud);
     drawBanner(c, hud);
     if (!hud.prompt.empty() && alive && running) drawPrompt(c, hud.prompt);
@@ -398,8 +346,15 @@ void drawHudOn(const HudScreen& screen, vxm::Session& session, HudState& hud, co
                                0.24f * c.H + 74.0f * s, 16.0f * s, kUiGold);
     }
     if (!alive) drawDeathScreen(c, own);
-    if (!hud.callout.empty() && alive && running) drawCallout(c, hud, bannerBottom);
+    if (!hud.callout.empty() && alive && running) drawCallout(c, hud, noticeBottom);
 
-    const bool offerShown = own.offer[0].powerup < kPowerupCount && !hud.later;
+    drawWheelBanner(session, s, clock);
+    drawPowerupChoice(c, session, hud);
+    if (standings)
+        drawStandings(c, session, hud, StandingsMode::LevelCleared);
+    else if (hud.scoreboard)
+        drawStandings(c, session, hud, StandingsMode::Scoreboard);
+
+    const bool offerShown = offerOpen(own) && !hud.later;
     if (!offerShown && hud.hoveredMember == 0 && alive) drawCrosshair(c, own, hud, camera, screen.mouse);
 }

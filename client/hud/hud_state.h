@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/hud_common.h"
 #include "render/color.h"
 
 struct Toast {
@@ -23,14 +24,6 @@ struct LevelStartScore {
 
 inline constexpr size_t kMaxToasts = 6;
 inline constexpr int32_t kActionSlotCount = 6;
-
-// Interface colours shared by the HUD, the panels and the menus.
-inline constexpr Color kUiText = 0xfff7ede6;
-inline constexpr Color kUiMuted = 0xffad978a;
-inline constexpr Color kUiGold = 0xff6ad7ff;
-inline constexpr Color kUiRed = 0xff4c55f2;
-inline constexpr Color kUiAmber = 0xff4cc9f2;
-inline constexpr Color kUiShieldBlue = 0xffffe15c;
 
 struct HudState {
     std::vector<Toast> toasts;  // oldest first
@@ -62,6 +55,11 @@ struct HudState {
     std::string callout;  // the hazard alert line, empty for none
     Color calloutColor = 0xffffffff;
     bool noticePreview = false;
+
+    // The action bar element the pointer rested on last frame (-1 none) and the clock time it
+    // first did: its tooltip shows after 0.18 s on the same element.
+    int32_t barHover = -1;
+    float barHoverSince = 0.0f;
 
     // A new banner replaces the one shown and fades in again.
     void showBanner(const std::string& title, const std::string& subtitle, Color color, float seconds);

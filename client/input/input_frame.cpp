@@ -7,7 +7,10 @@ InputFrame InputFrame::fromPlatform() {
     for (int sc = 0; sc < kKeys; ++sc) {
         if (Platform::keyDown(sc)) f.keysDown.set(static_cast<size_t>(sc));
         if (Platform::keyPressed(sc)) f.keysPressed.set(static_cast<size_t>(sc));
+        if (Platform::keyRepeated(sc)) f.keysRepeated.set(static_cast<size_t>(sc));
     }
+    for (uint8_t b = Platform::nextTextByte(); b != 0; b = Platform::nextTextByte()) f.typed.push_back(static_cast<char>(b));
+    f.paste = Platform::pastePressed();
     f.mouse = Platform::mousePosition();
     f.mouseDelta = Platform::mouseDelta();
     for (int b = 0; b < 3; ++b) {

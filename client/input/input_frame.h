@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 
 #include "game/vecmath.h"
 
@@ -22,9 +23,11 @@ inline constexpr int Q = 20;
 inline constexpr int R = 21;
 inline constexpr int S = 22;
 inline constexpr int W = 26;
+inline constexpr int X = 27;
 inline constexpr int Digit1 = 30;  // 1 to 9 follow in order
 inline constexpr int Return = 40;
 inline constexpr int Escape = 41;
+inline constexpr int Backspace = 42;
 inline constexpr int Tab = 43;
 inline constexpr int Space = 44;
 inline constexpr int Grave = 53;
@@ -69,6 +72,9 @@ struct InputFrame {
     static constexpr int kKeys = 512;
     std::bitset<kKeys> keysDown;
     std::bitset<kKeys> keysPressed;  // went down this frame, not by repeat
+    std::bitset<kKeys> keysRepeated; // a key-repeat event this frame
+    std::string typed;               // this frame's text input, whole UTF-8 characters
+    bool paste = false;              // Ctrl+V went down this frame
     Vec2 mouse;
     Vec2 mouseDelta;
     std::array<bool, 3> mouseDown{};     // left, right, middle
@@ -82,6 +88,9 @@ struct InputFrame {
     bool down(int scancode) const { return scancode >= 0 && scancode < kKeys && keysDown.test(static_cast<size_t>(scancode)); }
     bool pressed(int scancode) const {
         return scancode >= 0 && scancode < kKeys && keysPressed.test(static_cast<size_t>(scancode));
+    }
+    bool repeated(int scancode) const {
+        return scancode >= 0 && scancode < kKeys && keysRepeated.test(static_cast<size_t>(scancode));
     }
     bool padHeld(int button) const { return hasPad && button >= 0 && button < 16 && padDown[static_cast<size_t>(button)]; }
     bool padHit(int button) const { return hasPad && button >= 0 && button < 16 && padPressed[static_cast<size_t>(button)]; }

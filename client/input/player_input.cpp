@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "client/client_app.h"
+#include "client/hud/action_bar.h"
+#include "client/hud/party_frames.h"
+#include "client/hud/powerup_choice.h"
 #include "client/input/aim.h"
 #include "game/content.h"
 
@@ -37,7 +40,29 @@ void gatherCandidates(const vxm::PlayerView& view, const TileMap& map, std::vect
 
 }  // namespace
 
-bool anyPanelOpen(const PanelFlags& panels) { return panels.character || panels.bag || panels.shop; }
+uint16_t ClientApp::aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered) {
+    hud.hoveredMember = hovered;
+    hud.beamedMember = 0;
+    hud.beamStatus = nullptr;
+    // Only a healer's beam can be given to a chosen ally: within 480 units and in sight, as the
+    // world checks it.
+    if (hovered == 0 || view.own.role % 3 != 2 || !view.own.alive) return 0;
+    for (const vxm::ViewPlayer& p : view.players) {
+        if (p.id != hovered || (p.flags & vxm::kPlayerAlive) == 0) continue;
+        const Vec2 own = view.own.movement.position;
+        if (squaredDistance(p.position, own) > 480.0f * 480.0f) {
+            hud.beamStatus = "TOO FAR";
+        } else if (map.rayCast(own, p.position, nullptr, false)) {
+            hud.beamStatus = "OUT OF SIGHT";
+        } else {
+            hud.beamStatus = "BEAMED";
+            hud.beamedMember = hovered;
+            hud.beamColor = roleColor(2);
+            return hovered;
+        }
+    }
+    return 0;
+}
 
 vxm::ControlState ClientApp::readInput(vxm::Session& session) {
     vxm::ControlState c;
@@ -120,9 +145,8 @@ vxm::ControlState ClientApp::readInput(vxm::Session& session) {
     aim = aimAssist(aimLock, ownPos, aim, aimCandidates, strength);
     worldView.markedEnemyId = own.alive && aimLock >= 0 ? static_cast<uint16_t>(aimLock) : kNoMarkedEnemy;
     worldView.markedAllyId = beamTarget(view, session.playerId(), ownPos, aim);
-    hud.hoveredMember = 0;
-    hud.beamedMember = 0;
-    hud.beamStatus = nullptr;
+    c.beamTarget = aimPartyBeam(view, session.map(), partyFrameAt(input.mouse, session));
+    if (c.beamTarget != 0) worldView.markedAllyId = c.beamTarget;
 
     c.aim = aim;
     c.aimDistance = gamepadAiming ? 300.0f : std::sqrt(dx * dx + dy * dy);
@@ -177,12 +201,16 @@ void ClientApp::handlePlayKeys(vxm::Session& s) {
     const bool offered = own.offer[0].powerup < kPowerupCount;
     if (!offered) hud.later = false;
 
+    const HudContext ui = makeHudContext(hudScreenFrom(input), clock);
     if (offered) {
         bool toggle = input.pressed(key::P) || input.padHit(pad::RightStick);
         if (!toggle && !hud.later && escLatch) {
             escLatch = false;
             toggle = true;
         }
+        // A click on the waiting badge reopens the offer.
+        if (!toggle && input.mouseClicked[0] && powerupBadgeHit(ui, input.mouse, s.view(), hud.later, showsEnergyBar(s)))
+            toggle = true;
         if (toggle) {
             hud.later = !hud.later;
             audio.play(hud.later ? kSoundUiClick : kSoundSkillOffer, 0.6f, 0.0f, 1.0f);
@@ -200,6 +228,7 @@ void ClientApp::handlePlayKeys(vxm::Session& s) {
         for (int i = 0; i < 3; ++i) {
             if (input.padHit(kChoiceButtons[i])) index = i;
         }
+        if (index < 0 && input.mouseClicked[0]) index = powerupChoiceAt(input.mouse, own, hud.later, ui);
         if (index >= 0 && real(index)) s.command(7, static_cast<uint8_t>(index), 0);
         return;
     }

@@ -124,6 +124,9 @@ const ThemeCase kThemeCases[] = {
     {"lab", 6, art::makeThemeArt, 150000},
     {"jungle", 4, art::makeThemeArt, 400000},
     {"carnival", 8, art::makeThemeArt, 250000},
+    {"station", 5, art::makeThemeArt, 150000},
+    {"reef", 7, art::makeThemeArt, 450000},
+    {"warship", 3, art::makeThemeArt, 400000},
 };
 
 // ---- Every operation is checked for what it leaves behind ----

@@ -60,9 +60,11 @@ TEST(ClientFrame, EscClosesAnOpenPanelFirstThenPauses) {
     // The pause screen: Esc resumes.
     app->frameWith(pressing(key::Escape), kDt);
     EXPECT_EQ(app->screen, Screen::Playing);
-    // Q in the pause screen leaves for the title with a new demo behind it.
+    // The pause menu's third button leaves for the title with a new demo behind it.
     app->frameWith(pressing(key::Escape), kDt);
-    app->frameWith(pressing(key::Q), kDt);
+    app->frameWith(pressing(key::Down), kDt);
+    app->frameWith(pressing(key::Down), kDt);
+    app->frameWith(pressing(key::Return), kDt);
     EXPECT_EQ(app->screen, Screen::Title);
     EXPECT_FALSE(app->session);
     EXPECT_TRUE(app->demoSession);

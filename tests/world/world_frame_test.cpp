@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "art/theme_art.h"
 #include "platform/platform.h"
+#include "tests/support/frame_record.h"
 #include "tests/support/map_session.h"
 #include "tests/support/map_sketch.h"
 #include "world/art_view.h"
@@ -43,6 +45,12 @@ std::unique_ptr<art::ThemeArt> makeObservingArt(uint8_t themeId) {
     if (themeId < 3) return nullptr;
     ++g_made;
     return std::make_unique<ObservingArt>();
+}
+
+// A factory whose object cannot be made for want of memory.
+std::unique_ptr<art::ThemeArt> makeArtWithoutMemory(uint8_t) {
+    ++g_made;
+    throw std::bad_alloc();
 }
 
 class WorldFrame : public ::testing::Test {
@@ -131,4 +139,25 @@ TEST_F(WorldFrame, VignetteBandsOfA1280By720Window) {
     EXPECT_FLOAT_EQ(top, 180.0f);
     EXPECT_FLOAT_EQ(left, 256.0f);
     EXPECT_EQ(v[0].a, static_cast<uint8_t>(std::lround(255.0f * levelTheme(4).vignette)));
+}
+
+TEST_F(WorldFrame, AnArtObjectThatCannotBeMadeLeavesTheLevelInTheBuiltInLook) {
+    auto drawTwice = [&](ThemeArtFactory factory) {
+        WorldView v;
+        Effects fx;
+        v.artFactory = factory;
+        v.updateCamera(0.0f, Vec2{100.0f, 60.0f}, Vec2{}, true);
+        for (const float clock : {0.5f, 0.6f}) {
+            v.clock = clock;
+            beginFrame();
+            EXPECT_NO_THROW(drawWorld(v, session, fx));
+        }
+        EXPECT_EQ(v.themeArt, nullptr);
+        return testing_support::recordScreenList();
+    };
+    const testing_support::FrameRecord failed = drawTwice(makeArtWithoutMemory);
+    EXPECT_EQ(g_made, 1) << "asked once for the level, not again every frame";
+    const testing_support::FrameRecord builtIn = drawTwice(nullptr);
+    EXPECT_GT(builtIn.vertices, 0);
+    EXPECT_EQ(failed.digest, builtIn.digest);
 }

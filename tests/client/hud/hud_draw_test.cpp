@@ -6,38 +6,18 @@
 #include <vector>
 
 #include "game/content.h"
+#include "drawn.h"
 #include "session/local_session.h"
 
 namespace {
 
-// Everything one HUD drawing put into the screen's list.
-struct Drawn {
-    std::vector<Vertex2D> vertices;
-
-    // Vertices of that colour, alpha ignored.
-    std::vector<Vertex2D> ofColour(Color c) const {
-        std::vector<Vertex2D> out;
-        for (const Vertex2D& v : vertices) {
-            if (v.r == colorRed(c) && v.g == colorGreen(c) && v.b == colorBlue(c)) out.push_back(v);
-        }
-        return out;
-    }
-    bool has(Color c) const { return !ofColour(c).empty(); }
-    // Alpha included.
-    bool hasExactly(Color c) const {
-        return std::any_of(vertices.begin(), vertices.end(),
-                           [&](const Vertex2D& v) { return packColor(v.r, v.g, v.b, v.a) == c; });
-    }
-    static float minY(const std::vector<Vertex2D>& vs) {
-        float y = 1e9f;
-        for (const Vertex2D& v : vs) y = std::min(y, v.y);
-        return y;
-    }
-};
-
 class HudDrawing : public ::testing::Test {
 protected:
-    HudDrawing() : game(config(), "Hud") {}
+    HudDrawing() : game(config(), "Hud") {
+        // Stocked consumables: an empty one's count is the same red as an empty magazine.
+        game.world().addSupplies(player(), kSupplyRation, 2);
+        game.world().addSupplies(player(), kSupplyCell, 2);
+    }
 
     static WorldConfig config() {
         WorldConfig c;
@@ -56,10 +36,7 @@ protected:
         camera.position = game.view().own.movement.position;
         camera.zoom = 720.0f / 780.0f;
         drawHudOn(HudScreen{1280, 720, Vec2{700.0f, 300.0f}, 60}, game, hud, visited, camera, 1.0f);
-        Drawn d;
-        const DrawList& list = screenDrawList();
-        d.vertices.assign(list.vertices, list.vertices + list.vertexCount);
-        return d;
+        return Drawn::capture();
     }
 
     vxm::LocalSession game;

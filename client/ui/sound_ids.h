@@ -1,0 +1,76 @@
+#pragma once
+// The sound effects by name, as the name table orders them, for the code that plays them.
+#include "audio/sounds.h"
+
+namespace sfx {
+inline constexpr SoundId rifle = 0;
+inline constexpr SoundId shotgun = 1;
+inline constexpr SoundId smg = 2;
+inline constexpr SoundId rail = 3;
+inline constexpr SoundId rocket = 4;
+inline constexpr SoundId plasma = 5;
+inline constexpr SoundId enemy_shot = 6;
+inline constexpr SoundId enemy_bolt = 7;
+inline constexpr SoundId boss_shot = 8;
+inline constexpr SoundId hit = 9;
+inline constexpr SoundId shield_hit = 10;
+inline constexpr SoundId wall_hit = 11;
+inline constexpr SoundId explosion = 12;
+inline constexpr SoundId enemy_death = 13;
+inline constexpr SoundId boss_death = 14;
+inline constexpr SoundId pickup = 15;
+inline constexpr SoundId heal = 16;
+inline constexpr SoundId powerup = 17;
+inline constexpr SoundId weapon_get = 18;
+inline constexpr SoundId hurt = 19;
+inline constexpr SoundId shield_hurt = 20;
+inline constexpr SoundId death = 21;
+inline constexpr SoundId dash = 22;
+inline constexpr SoundId checkpoint = 23;
+inline constexpr SoundId teleport = 24;
+inline constexpr SoundId boss_roar = 25;
+inline constexpr SoundId victory = 26;
+inline constexpr SoundId level_start = 27;
+inline constexpr SoundId ui_click = 28;
+inline constexpr SoundId ui_hover = 29;
+inline constexpr SoundId prop_break = 30;
+inline constexpr SoundId bounce = 31;
+inline constexpr SoundId charge = 32;
+inline constexpr SoundId respawn = 33;
+inline constexpr SoundId ability = 34;
+inline constexpr SoundId drain = 35;
+inline constexpr SoundId fire = 36;
+inline constexpr SoundId gas = 37;
+inline constexpr SoundId mine = 38;
+inline constexpr SoundId lead = 39;
+inline constexpr SoundId coin = 40;
+inline constexpr SoundId loot = 41;
+inline constexpr SoundId epic_loot = 42;
+inline constexpr SoundId closet = 43;
+inline constexpr SoundId equip = 44;
+inline constexpr SoundId buy = 45;
+inline constexpr SoundId curse = 46;
+inline constexpr SoundId denied = 47;
+inline constexpr SoundId grenade = 48;
+inline constexpr SoundId blink = 49;
+inline constexpr SoundId stun = 50;
+inline constexpr SoundId eat = 51;
+inline constexpr SoundId shield_up = 52;
+inline constexpr SoundId skill_offer = 53;
+inline constexpr SoundId skill_pick = 54;
+inline constexpr SoundId fortify = 55;
+inline constexpr SoundId renewal = 56;
+inline constexpr SoundId overdrive = 57;
+inline constexpr SoundId siren = 58;
+inline constexpr SoundId jet_pass = 59;
+inline constexpr SoundId air_strike = 60;
+inline constexpr SoundId meteor_fall = 61;
+inline constexpr SoundId meteor_impact = 62;
+inline constexpr SoundId portal_open = 63;
+inline constexpr SoundId warp = 64;
+inline constexpr SoundId flare_alarm = 65;
+inline constexpr SoundId breach = 66;
+inline constexpr SoundId wheel_spin = 67;
+inline constexpr SoundId wheel_stop = 68;
+inline constexpr SoundId splash = 69;
+}  // namespace sfx
