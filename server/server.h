@@ -118,7 +118,6 @@ public:
     const std::vector<CompanionBot>& bots() const { return bots_; }
     // Wall-clock unix seconds when the Server was made: tickets from before that are refused.
     int64_t startTime() const { return startTime_; }
-    bool keepsAccounts() const { return accountQueue_ != nullptr; }
 
 private:
     void log(const std::string& line) const;

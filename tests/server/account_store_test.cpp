@@ -32,7 +32,7 @@ AccountProps props(uint8_t slots, uint8_t rarity, int32_t coins, int32_t rations
     return p;
 }
 
-TEST(AccountProps, TheDocumentAndAccountIds) {
+TEST(AccountDocument, TheDocumentAndAccountIds) {
     EXPECT_EQ(vxm::writeAccountProps(props(6, 2, 1234, 3, 0)), kDocument);
     // An invalid bag is written as the default one; the rest stays.
     for (const AccountProps& p : {props(5, 2, 9, 1, 2), props(6, 4, 9, 1, 2), props(18, 0, 9, 1, 2)}) {

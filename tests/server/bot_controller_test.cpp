@@ -106,7 +106,9 @@ TEST(BotController, FormationSlots) {
     for (size_t i = 0; i < tanks.size(); ++i) {
         EXPECT_NEAR(distance(tanks[i], anchor), 115.0f, 0.01f);
         EXPECT_GT(tanks[i].x, anchor.x);
-        if (i > 0) EXPECT_GE(distance(tanks[i], tanks[i - 1]), 52.0f);
+        if (i > 0) {
+            EXPECT_GE(distance(tanks[i], tanks[i - 1]), 52.0f);
+        }
     }
     // A healer stands behind.
     const Vec2 healer = formationSlot(tank, map, 2, anchor, 0, 1, 0);
@@ -294,6 +296,64 @@ TEST(BotController, FleesAStrikeItCanStillLeave) {
             EXPECT_EQ(brain.moveDir.y, unaware.moveDir.y) << c.inside << " " << c.fuse;
         }
     }
+}
+
+// Two rooms split by a wall at column 20, joined through a gap at rows 14 and 15 (the corridor
+// dug with room 1).
+TileMap twoRooms() {
+    TileMap map = testing_support::sketchMap(std::vector<std::string>(30, std::string(40, '.')), 1);
+    for (int32_t i = 0; i < 40; ++i) {
+        wall(map, i, 0);
+        wall(map, i, 29);
+    }
+    for (int32_t row = 0; row < 30; ++row) {
+        wall(map, 0, row);
+        wall(map, 39, row);
+        if (row != 14 && row != 15) wall(map, 20, row);
+    }
+    testing_support::addSketchRoom(map, 1, 1, 19, 28, RoomStart);
+    const int32_t right = testing_support::addSketchRoom(map, 21, 1, 18, 28, RoomMain);
+    map.rooms[static_cast<size_t>(right)].parent = 0;
+    map.corridors.push_back(Corridor{20, 14, 1, 2});
+    return map;
+}
+
+TEST(BotController, LeavesABurningRoomAndWaitsOutside) {
+    const TileMap map = twoRooms();
+    ViewSpill fire;
+    fire.kind = 1;
+    fire.room = 1;
+    fire.duration = 10.0f;
+    // In the burning room with its leader: out through the corridor, not to its slot by the leader.
+    const auto firstMove = [&](Vec2 own, Vec2 leaderAt, bool burning) {
+        PlayerView view = viewAt(own);
+        if (burning) view.spills.push_back(fire);
+        ViewPlayer leader;
+        leader.id = kLeader;
+        leader.position = leaderAt;
+        leader.flags = kPlayerAlive;
+        view.players.push_back(leader);
+        BotBrain brain(9);
+        brain.leaderId = kLeader;
+        brain.leaderPos = leaderAt;
+        brain.lastLeaderPos = leaderAt;
+        companionInput(brain, view, map);
+        return brain.moveDir;
+    };
+    const Vec2 inside = cellCentre(30, 5);
+    const Vec2 leaderInside = cellCentre(32, 22);
+    EXPECT_GT(firstMove(inside, leaderInside, false).x, -0.3f);
+    const Vec2 out = firstMove(inside, leaderInside, true);
+    const Vec2 toGap = normalizeVec2(Vec2{20.5f * 40.0f - inside.x, 15.0f * 40.0f - inside.y});
+    EXPECT_GT(out.x * toGap.x + out.y * toGap.y, 0.99f);
+
+    // Outside, with its slot inside the burning room: it waits where it is.
+    const Vec2 outside = cellCentre(12, 14);
+    const Vec2 leaderBeyond = cellCentre(25, 14);
+    EXPECT_GT(firstMove(outside, leaderBeyond, false).x, 0.5f);
+    const Vec2 waiting = firstMove(outside, leaderBeyond, true);
+    EXPECT_EQ(waiting.x, 0.0f);
+    EXPECT_EQ(waiting.y, 0.0f);
 }
 
 TEST(BotController, TurnsOffWhenItCannotMove) {

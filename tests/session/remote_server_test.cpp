@@ -172,10 +172,12 @@ TEST(RemoteServer, PlaysWithTheAutopilotAndStaysWithTheServer) {
     ASSERT_EQ(session.state(), RemoteSession::State::Playing) << session.error() << "\n" << server.log();
     // The level was regenerated here and its hash matched the server's.
     EXPECT_GT(session.map().width, 0);
-    // This player is on the roster; the two bots join it once the server adds companion bots.
-    ASSERT_FALSE(session.roster().empty());
-    EXPECT_TRUE(std::any_of(session.roster().begin(), session.roster().end(),
-                            [&](const RosterEntry& e) { return e.id == session.playerId(); }));
+    // The roster lists the two companion bots first, then this player.
+    ASSERT_EQ(session.roster().size(), 3u) << server.log();
+    EXPECT_EQ(session.roster()[0].name, "Bot Pim");
+    EXPECT_EQ(session.roster()[1].name, "Bot Kai");
+    EXPECT_EQ(session.roster()[0].rtt, 0);
+    EXPECT_EQ(session.roster()[2].id, session.playerId());
     EXPECT_GT(session.corrections().views, 100u) << "views kept coming";
     // Corrections come only from what the World does to the player besides its own movement.
     EXPECT_EQ(session.corrections().jumps, 0u);
