@@ -48,6 +48,7 @@ struct Client {
     std::string loopbackIp;
     std::optional<uint32_t> cookie;
     bool helloSent = false;
+    Clock::time_point connectStarted;
     uint32_t sequence = 0;
     std::vector<PlayerInput> recent;
     uint64_t viewsSeen = 0;
@@ -111,10 +112,23 @@ TEST(Load, BusyPlayersKeepReceivingViews) {
             if (!c.cookie) {
                 if (ask) c.peer->sendCookieRequest(target, nonce);
                 c.cookie = c.peer->takeCookieAnswer(target, nonce);
-                if (c.cookie) c.peer->startConnect(target, *c.cookie);
+                if (c.cookie) {
+                    c.peer->startConnect(target, *c.cookie);
+                    c.connectStarted = Clock::now();
+                }
                 continue;
             }
             c.peer->service(0);
+            // A handshake the lossy path starved for long is started over by a fresh peer, as a
+            // player would try again.
+            if (c.peer->counts[static_cast<uint8_t>(vxm::MessageType::Welcome)] == 0 &&
+                Clock::now() - c.connectStarted > std::chrono::seconds(12)) {
+                c.peer = std::make_unique<TestPeer>(c.loopbackIp.c_str());
+                c.peer->keepInbox = false;
+                c.cookie.reset();
+                c.helloSent = false;
+                continue;
+            }
             if (c.peer->connected && !c.helloSent) {
                 c.peer->hello("load" + std::to_string(i));
                 c.helloSent = true;
