@@ -17,6 +17,18 @@ namespace art_test {
 inline constexpr int32_t kScreenWidth = 1280;
 inline constexpr int32_t kScreenHeight = 720;
 
+// The visible area of a 1280 x 720 window whose camera looks at the point, as the world frame
+// computes it at its usual zoom (720 / 780).
+inline VisibleArea areaAround(Vec2 camera) {
+    const float zoom = 720.0f / 780.0f;
+    const float ux0 = camera.x - 640.0f / zoom;
+    const float uy0 = camera.y - 360.0f / zoom;
+    const float ux1 = camera.x + 640.0f / zoom;
+    const float uy1 = camera.y + 360.0f / zoom;
+    return VisibleArea{floorCell(ux0) - 1, floorCell(uy0) - 1, floorCell(ux1) + 1, floorCell(uy1) + 1,
+                       ux0 - 20.0f,        uy0 - 20.0f,        ux1 + 20.0f,        uy1 + 20.0f};
+}
+
 // The level number whose theme entry has this theme id (level n uses entry (n - 1) mod 10).
 inline int32_t levelOfTheme(uint8_t themeId) { return static_cast<int32_t>(themeId) + 1; }
 

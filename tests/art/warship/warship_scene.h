@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/warship/warship_art_class.h"
+#include "tests/art/art_harness.h"
 #include "tests/support/map_sketch.h"
 #include "tests/world/draw_capture.h"
 #include "world/art_view.h"
@@ -18,17 +19,7 @@ namespace warship_test {
 
 inline constexpr int32_t kWarshipLevel = 4;  // theme id 3
 
-// The visible area of a 1280 x 720 window whose camera looks at the point, as the world frame
-// computes it (zoom 720 / 780).
-inline VisibleArea areaAround(Vec2 camera) {
-    const float zoom = 720.0f / 780.0f;
-    const float ux0 = camera.x - 640.0f / zoom;
-    const float uy0 = camera.y - 360.0f / zoom;
-    const float ux1 = camera.x + 640.0f / zoom;
-    const float uy1 = camera.y + 360.0f / zoom;
-    return VisibleArea{floorCell(ux0) - 1, floorCell(uy0) - 1, floorCell(ux1) + 1, floorCell(uy1) + 1,
-                       ux0 - 20.0f,        uy0 - 20.0f,        ux1 + 20.0f,        uy1 + 20.0f};
-}
+using art_test::areaAround;
 
 struct Scene {
     explicit Scene(TileMap m) : map(std::move(m)) {
