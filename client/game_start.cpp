@@ -19,11 +19,6 @@ uint32_t randomRunSeed() {
     return static_cast<uint32_t>(source()) & 0x7FFFFFFFu;
 }
 
-Vec2 roomCentre(const Room& r) {
-    return {(static_cast<float>(r.x) + static_cast<float>(r.w) / 2.0f) * kTileSizeF,
-            (static_cast<float>(r.y) + static_cast<float>(r.h) / 2.0f) * kTileSizeF};
-}
-
 // Index into map.rooms of main-path entry i, the last entry when the path is shorter; -1 for a
 // level without a path.
 int32_t mainPathRoom(const TileMap& map, size_t i) {

@@ -17,11 +17,6 @@ float levelPower(float base, int32_t level) {
     return result;
 }
 
-Vec2 roomCentre(const Room& room) {
-    return Vec2{(static_cast<float>(room.x) + 0.5f * static_cast<float>(room.w)) * kTileSizeF,
-                (static_cast<float>(room.y) + 0.5f * static_cast<float>(room.h)) * kTileSizeF};
-}
-
 }  // namespace
 
 Enemy World::createEnemy(uint8_t kind, Vec2 position, int32_t room, float progress, uint8_t variant) {

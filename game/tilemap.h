@@ -76,6 +76,12 @@ struct Room {
     int32_t entryRow = 0;       // (the centre cell for the start room)
 };
 
+// The middle of a room's floor rectangle, in world units.
+inline Vec2 roomCentre(const Room& room) {
+    return Vec2{(static_cast<float>(room.x) + 0.5f * static_cast<float>(room.w)) * kTileSizeF,
+                (static_cast<float>(room.y) + 0.5f * static_cast<float>(room.h)) * kTileSizeF};
+}
+
 // A rectangle of floor cells.
 struct Corridor {
     int32_t x = 0;

@@ -21,11 +21,6 @@ CellRange clipToMap(const VisibleArea& area, const TileMap& map) {
                      std::min(area.row1, map.height - 1)};
 }
 
-Vec2 roomCentre(const Room& room) {
-    return Vec2{(static_cast<float>(room.x) + static_cast<float>(room.w) * 0.5f) * kTileSizeF,
-                (static_cast<float>(room.y) + static_cast<float>(room.h) * 0.5f) * kTileSizeF};
-}
-
 float roomRadius(const Room& room) { return static_cast<float>(std::max(room.w, room.h)) * kTileSizeF; }
 
 void drawArtTiles(WorldView& view, art::ThemeArt& art, const ArtView& artView, const TileMap& map,

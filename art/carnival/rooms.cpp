@@ -12,11 +12,6 @@ using namespace carnival;
 
 namespace {
 
-Vec2 roomCentre(const Room& r) {
-    return Vec2{(static_cast<float>(r.x) + static_cast<float>(r.w) * 0.5f) * 40.0f,
-                (static_cast<float>(r.y) + static_cast<float>(r.h) * 0.5f) * 40.0f};
-}
-
 // The room's centre lies within its larger side of the view, as the world frame culls rooms.
 bool roomNearView(const VisibleArea& a, const Room& r) {
     const Vec2 c = roomCentre(r);

@@ -10,11 +10,6 @@ namespace art::jungle {
 
 namespace {
 
-Vec2 roomCentre(const Room& r) {
-    return Vec2{(static_cast<float>(r.x) + static_cast<float>(r.w) * 0.5f) * kCell,
-                (static_cast<float>(r.y) + static_cast<float>(r.h) * 0.5f) * kCell};
-}
-
 bool campCellQualifies(const TileMap& map, int32_t col, int32_t row) {
     for (int32_t r = row - 1; r <= row + 1; ++r) {
         for (int32_t c = col - 1; c <= col + 1; ++c) {

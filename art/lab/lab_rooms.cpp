@@ -15,11 +15,6 @@ constexpr Color kHazardYellow = 0xff2ab4d9u;
 constexpr Color kSecretPink = 0xffff6cb5u;
 
 // The room's centre in world units; odd sizes put it on a cell's middle.
-Vec2 roomCentre(const Room& room) {
-    return Vec2{(static_cast<float>(room.x) + static_cast<float>(room.w) * 0.5f) * kTileSizeF,
-                (static_cast<float>(room.y) + static_cast<float>(room.h) * 0.5f) * kTileSizeF};
-}
-
 }  // namespace
 
 void LabArt::drawRoom(const ArtView& view, const Room& room, int32_t roomIndex) {

@@ -17,11 +17,6 @@ constexpr Color kStone = 0xFF78888Cu;
 constexpr Color kGlyphRed = 0xFF5E4DFFu;
 constexpr Color kGlyphLight = 0xFFA0B0FFu;
 
-Vec2 roomCentre(const Room& room) {
-    return Vec2{(static_cast<float>(room.x) + static_cast<float>(room.w) / 2.0f) * 40.0f,
-                (static_cast<float>(room.y) + static_cast<float>(room.h) / 2.0f) * 40.0f};
-}
-
 float shorterSide(const Room& room) { return static_cast<float>(std::min(room.w, room.h)); }
 
 void drawSecretMarking(const ArtView& view, const Room& room, int32_t ri) {

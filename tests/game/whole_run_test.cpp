@@ -27,11 +27,6 @@ struct RunSummary {
     int32_t finalLevel = 0;
 };
 
-Vec2 roomCentre(const Room& r) {
-    return Vec2{(static_cast<float>(r.x) + 0.5f * static_cast<float>(r.w)) * 40.0f,
-                (static_cast<float>(r.y) + 0.5f * static_cast<float>(r.h)) * 40.0f};
-}
-
 class Runner {
 public:
     explicit Runner(uint32_t seed) : world_(makeConfig(seed)) {

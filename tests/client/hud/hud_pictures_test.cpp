@@ -35,11 +35,6 @@ constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 constexpr float kStep = 1.0f / 60.0f;
 
-Vec2 roomCentre(const Room& r) {
-    return Vec2{(static_cast<float>(r.x) + static_cast<float>(r.w) * 0.5f) * kTileSizeF,
-                (static_cast<float>(r.y) + static_cast<float>(r.h) * 0.5f) * kTileSizeF};
-}
-
 // A game of one level whose world the pictures arrange, drawn the way the client's frame draws it.
 struct Scene {
     vxm::LocalSession game;
