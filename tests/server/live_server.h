@@ -48,8 +48,9 @@ protected:
     vxm::ServerConnection& connection(size_t index) { return *server->connections().at(index); }
     PlayerState& player(const TestPeer& peer) { return *server->world().findPlayer(peer.welcome()->playerId); }
 
-    std::unique_ptr<vxm::Server> server;
+    // The log outlives the server: closing it on destruction still logs.
     std::vector<std::string> log;
+    std::unique_ptr<vxm::Server> server;
     uint16_t port = 0;
 };
 
