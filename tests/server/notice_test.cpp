@@ -98,8 +98,8 @@ TEST(NoticeWatcher, ParsesChangesOnceAndReportsABadFileOnce) {
     Folder folder;
     const std::string path = folder.file("notice");
     vxm::ServerOptions options;
+    std::vector<std::string> log;  // outlives the server, which may log as it closes
     vxm::Server server(options);  // never started: notices are kept and logged, not sent
-    std::vector<std::string> log;
     server.setLog([&log](const std::string& line) { log.push_back(line); });
     vxm::NoticeWatcher watcher(path, [&log](const std::string& line) { log.push_back(line); });
     constexpr int64_t kSecond = 1000000000;
