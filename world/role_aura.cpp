@@ -86,18 +86,19 @@ void drawPlayerAura(WorldView& view, const vxm::ViewPlayer& player, const vxm::P
         return;
     }
 
-    // The healer's beam needs a player to mend in the view.
     if (player.beamTarget == 0) return;
+    // A target this view does not hold still gets its beam, drawn toward the healer itself, so the
+    // running ability always shows.
     const vxm::ViewPlayer* target = findPlayer(playerView, player.beamTarget);
-    if (!target) return;
+    const Vec2 targetAt = target ? target->position : C;
     setBlendMode(BlendMode::Additive);
-    if (target->id == player.id) {
+    if (player.beamTarget == player.id) {
         const Vec2 self{C.x, C.y - 6.0f};
         strokeCircle(self, 24.0f + 6.0f * p, 4.0f, withAlpha(Rc, 0.8f));
         drawGlow(self, 50.0f, withAlpha(Rc, 0.5f));
     } else {
         const Vec2 S{C.x + 16.0f * std::cos(player.aim), C.y - 6.0f + 16.0f * std::sin(player.aim)};
-        const Vec2 T{target->position.x, target->position.y - 6.0f};
+        const Vec2 T{targetAt.x, targetAt.y - 6.0f};
         wavyChain(S, T, 10, 6.0f, 10.0f, 14.0f * t, 5.0f, withAlpha(Rc, 0.55f));
         wavyChain(S, T, 10, 6.0f, 10.0f, 14.0f * t, 2.0f, withAlpha(kWhite, 0.8f));
         drawGlow(T, 42.0f, withAlpha(Rc, 0.55f));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "loopback.h"
+#include "support/test_support.h"
 #include "play_driver.h"
 #include "session/remote_session.h"
 
@@ -258,7 +259,7 @@ TEST(RemoteServer, KeepsPlayingThroughLossAndDelay) {
 
 TEST(RemoteServer, FollowsTheNextLevel) {
     SKIP_WITHOUT_SERVER();
-    if (std::getenv("VEXMOR_LONG_TESTS") == nullptr) {
+    if (!testing_support::envSwitch("VEXMOR_LONG_TESTS")) {
         GTEST_SKIP() << "a level takes minutes to play through; run with VEXMOR_LONG_TESTS=1";
     }
     ServerProcess server({"--seed", "11", "--bots", "15"});

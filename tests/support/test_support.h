@@ -37,4 +37,7 @@ private:
 // Path of a file in the source tree (tests run from the build folder).
 std::string sourcePath(const std::string& relative);
 
+// An environment switch: on when set to anything but nothing or "0" (VEXMOR_LONG_TESTS=0 is off).
+bool envSwitch(const char* name);
+
 }  // namespace testing_support

@@ -49,19 +49,25 @@ TEST(RoleAura, TankGuardLinksLivingAlliesInReach) {
         << "the REACH buff stretches the guard to 304";
 }
 
-TEST(RoleAura, HealerBeamNeedsItsTargetInTheView) {
+TEST(RoleAura, HealerBeamGoesToItsTargetOrBackToItself) {
     WorldView view;
     vxm::PlayerView pv;
     vxm::ViewPlayer healer = member(3, 2, {0, 0}, vxm::kPlayerAlive | vxm::kPlayerAbility);
     pv.players = {healer, member(8, 0, {120, 40})};
     const int32_t dashes = 24 * 8 * 6;
     EXPECT_EQ(capture(view, [&] { drawPlayerAura(view, healer, pv); }).count(), dashes) << "target 0: nothing more";
-    healer.beamTarget = 99;
-    EXPECT_EQ(capture(view, [&] { drawPlayerAura(view, healer, pv); }).count(), dashes) << "no such player in the view";
     healer.beamTarget = 8;
     const Capture beam = capture(view, [&] { drawPlayerAura(view, healer, pv); });
     EXPECT_EQ(beam.count(), dashes + 2 * 10 * 6 + 36 * 3 + 32 * 6) << "two chains of ten links, a glow and a ring";
     EXPECT_TRUE(beam.allFinite());
+    // A target the view does not hold: the same beam, glow and ring, bent toward the healer itself.
+    healer.beamTarget = 99;
+    Capture lost = capture(view, [&] { drawPlayerAura(view, healer, pv); });
+    EXPECT_EQ(lost.count(), beam.count()) << "no such player in the view";
+    EXPECT_EQ(lost.additiveVertices(), beam.additiveVertices());
+    lost.vertices.erase(lost.vertices.begin(), lost.vertices.begin() + dashes);
+    EXPECT_LE(lost.reach({0.0f, -6.0f}), 42.01f) << "everything within the glow 6 units above the healer";
+    EXPECT_TRUE(lost.allFinite());
     healer.beamTarget = 3;
     const Capture self = capture(view, [&] { drawPlayerAura(view, healer, pv); });
     EXPECT_EQ(self.count(), dashes + 32 * 6 + 36 * 3) << "a ring and a glow around itself";

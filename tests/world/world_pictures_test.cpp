@@ -16,6 +16,7 @@
 
 #include "game/hazards.h"
 #include "render/renderer_test_support.h"
+#include "render/shot_folder.h"
 #include "session/local_session.h"
 #include "world/world_events.h"
 #include "world/world_frame.h"
@@ -91,9 +92,8 @@ protected:
         SDL_SyncWindow(Platform::window());
         setRenderBackend(&renderer);
         ASSERT_TRUE(initRenderer(Platform::window()));
-        const char* dir = std::getenv("VEXMOR_SHOT_DIR");
-        folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "vexmor_world_shots";
-        std::filesystem::create_directories(folder);
+        ASSERT_FALSE(shots.path().empty()) << "no folder for the pictures";
+        folder = shots.path();
     }
     void TearDown() override {
         shutdownRenderer();
@@ -118,6 +118,7 @@ protected:
     }
 
     GpuRenderer renderer;
+    ShotFolder shots;
     std::filesystem::path folder;
 };
 

@@ -14,6 +14,7 @@
 #include "art/theme_art.h"
 #include "tests/art/art_harness.h"
 #include "tests/render/renderer_test_support.h"
+#include "tests/render/shot_folder.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ protected:
 }  // namespace
 
 TEST_F(StationBackdropShots, OpenSpaceBesideTheStationWithItsTraffic) {
-    const std::filesystem::path dir =
-        envOr("VEXMOR_SHOT_DIR", (std::filesystem::temp_directory_path() / "vexmor_shots").string());
-    std::filesystem::create_directories(dir);
+    const ShotFolder shots;
+    ASSERT_FALSE(shots.path().empty()) << "no folder for the pictures";
+    const std::filesystem::path& dir = shots.path();
     const uint32_t seed = static_cast<uint32_t>(std::strtoul(envOr("VEXMOR_SHOT_SEED", "1234").c_str(), nullptr, 10));
     const TileMap map = art_test::themeLevel(5, seed);
 
