@@ -1,15 +1,16 @@
 #include "client/settings.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,17 +19,22 @@ namespace {
 constexpr const char* kFolderName = "vex-mor";
 constexpr const char* kFileName = "settings.ini";
 
-// A volume as the standard string-to-float conversion reads it (leading white space skipped, the
-// longest valid prefix used), but in the same way whatever the locale. Values that do not convert
-// or are not finite keep the current one; the rest are clamped to 0..1.
+// The C library's string-to-float conversion, always in the "C" locale, so that a locale with a
+// decimal comma never changes what a file means. Its grammar: leading white space, one sign,
+// decimal or 0x hexadecimal digits with an optional exponent, inf, infinity and nan.
+float toFloat(const char* text, char** end) {
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return cLocale ? ::strtof_l(text, end, cLocale) : std::strtof(text, end);
+}
+
+// The longest prefix that reads as a float sets the volume, clamped to 0..1. Nothing readable, a
+// value beyond the float range either way (errno ERANGE, so 1e999 and 1e-50 alike) and nan keep
+// the current one: a nan has no place in 0..1 and would silence or corrupt the mix.
 void applyVolume(const std::string& text, float& volume) {
-    size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
-    if (pos < text.size() && text[pos] == '+') ++pos;
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
-    (void)end;
-    if (error != std::errc() || !std::isfinite(value)) return;
+    char* end = nullptr;
+    errno = 0;
+    const float value = toFloat(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE || std::isnan(value)) return;
     volume = std::clamp(value, 0.0f, 1.0f);
 }
 
@@ -53,15 +59,19 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// An empty variable counts as unset: "APPDATA=" must not turn into a folder beside the program.
+const char* environmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
 }  // namespace
 
 std::string settingsPath() {
     namespace fs = std::filesystem;
-    if (const char* appData = std::getenv("APPDATA")) return (fs::path(appData) / kFolderName / kFileName).string();
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / kFolderName / kFileName).string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".config" / kFolderName / kFileName).string();
+    if (const char* appData = environmentFolder("APPDATA")) return (fs::path(appData) / kFolderName / kFileName).string();
+    if (const char* xdg = environmentFolder("XDG_CONFIG_HOME")) return (fs::path(xdg) / kFolderName / kFileName).string();
+    if (const char* home = environmentFolder("HOME")) return (fs::path(home) / ".config" / kFolderName / kFileName).string();
     return (fs::path(".") / kFileName).string();
 }
 
@@ -100,18 +110,40 @@ void Settings::load() { loadFrom(settingsPath()); }
 void Settings::loadFrom(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return;
-    std::string text(kMaxSettingsFileBytes, '\0');
-    const size_t got = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    text.resize(got);
-
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end - start <= kMaxSettingsLineBytes) applyLine(text.substr(start, end - start));
-        start = end + 1;
+    // The file is read in chunks and only the current line is kept, at most kMaxSettingsLineBytes
+    // of it: a file of any size costs the same memory, and a line too long to keep is dropped
+    // whole while the reader goes on at the next line feed.
+    char chunk[16384];
+    std::string line;
+    line.reserve(kMaxSettingsLineBytes);
+    bool overlong = false;
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        const char* at = chunk;
+        const char* const end = chunk + got;
+        while (at < end) {
+            const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+            const char* const stop = feed ? feed : end;
+            const size_t length = static_cast<size_t>(stop - at);
+            if (!overlong) {
+                if (line.size() + length > kMaxSettingsLineBytes) {
+                    overlong = true;
+                    line.clear();
+                } else {
+                    line.append(at, length);
+                }
+            }
+            if (!feed) break;
+            if (!overlong) applyLine(line);
+            line.clear();
+            overlong = false;
+            at = feed + 1;
+        }
     }
+    // The last line may lack its line feed; after a read error it may also be cut short, and a
+    // cut value (a name, a volume) would be wrong rather than old.
+    if (!overlong && !std::ferror(file)) applyLine(line);
+    std::fclose(file);
 }
 
 std::string Settings::fileText() const {

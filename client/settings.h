@@ -39,12 +39,13 @@ struct Settings {
     void applyLine(const std::string& line);
 };
 
-// Where the settings live: $APPDATA/vex-mor when APPDATA is set (even empty); else
-// $XDG_CONFIG_HOME/vex-mor or $HOME/.config/vex-mor; the working folder when none of those is set.
+// Where the settings live: $APPDATA/vex-mor when APPDATA is set; else $XDG_CONFIG_HOME/vex-mor;
+// else $HOME/.config/vex-mor; "settings.ini" in the working folder when none of the three is set.
+// An empty variable counts as unset.
 std::string settingsPath();
 
-// A file longer than this is read only this far; a longer line is skipped as garbled.
-inline constexpr size_t kMaxSettingsFileBytes = 65536;
+// A line longer than this (without its line feed) is skipped as garbled; every line after it is
+// still read, however long the file.
 inline constexpr size_t kMaxSettingsLineBytes = 4096;
 
 // The two steps of saveTo, apart so that a crash between them can be shown to leave the old file

@@ -9,6 +9,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -103,9 +106,23 @@ TEST_F(SettingsFile, EachLineReadsAsTheReaderSays) {
         {"music=2\n", [](const Settings& s) { return s.music == 1.0f; }},
         {"music=-1\n", [](const Settings& s) { return s.music == 0.0f; }},
         {"music=  0.5x\n", [](const Settings& s) { return s.music == 0.5f; }},
+        {"music=\t\v+0.25\n", [](const Settings& s) { return s.music == 0.25f; }},
+        {"music=0x1p-1\n", [](const Settings& s) { return s.music == 0.5f; }},
+        {"music=0X.4\n", [](const Settings& s) { return s.music == 0.25f; }},
+        {"music=0x\n", [](const Settings& s) { return s.music == 0.0f; }},  // the 0 before the x
+        {"music=.25e0\n", [](const Settings& s) { return s.music == 0.25f; }},
+        {"music=1e\n", [](const Settings& s) { return s.music == 1.0f; }},
+        {"music=+-5\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=- 1\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=.\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=0,5\n", [](const Settings& s) { return s.music == 0.0f; }},  // never a decimal comma
         {"music=nan\n", [](const Settings& s) { return s.music == 0.55f; }},
-        {"music=inf\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=-NaN(7)\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=inf\n", [](const Settings& s) { return s.music == 1.0f; }},
+        {"music=-Infinity\n", [](const Settings& s) { return s.music == 0.0f; }},
         {"music=1e999\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=-1e999\n", [](const Settings& s) { return s.music == 0.55f; }},
+        {"music=1e-50\n", [](const Settings& s) { return s.music == 0.55f; }},
         {"sfx=0.5\r\r\n", [](const Settings& s) { return s.sfx == 0.5f; }},
         {"fullscreen=yes\n", [](const Settings& s) { return !s.fullscreen; }},
         {"fullscreen=1\r\n", [](const Settings& s) { return s.fullscreen; }},
@@ -137,16 +154,60 @@ TEST_F(SettingsFile, MissingFileKeepsTheValuesAndNothingIsCreated) {
     EXPECT_FALSE(fs::exists(folder / "absent.ini"));
 }
 
-TEST_F(SettingsFile, OverlongLinesAndFilesAreCutNotFollowed) {
-    std::string text = "name=" + std::string(kMaxSettingsLineBytes, 'x') + "\nmusic=0.25\n";
-    const Settings s = loaded(text);
-    EXPECT_EQ(s.name, "Player");  // the garbled line is skipped as a whole
+TEST_F(SettingsFile, AnOverlongLineIsSkippedAndEveryLineAfterItRead) {
+    const std::string fits = "name=" + std::string(kMaxSettingsLineBytes - 5, 'y');
+    const std::string tooLong = "name=" + std::string(kMaxSettingsLineBytes - 4, 'x');
+    Settings s = loaded(fits + "\n");
+    EXPECT_EQ(s.name, std::string(16, 'y'));
+    s = loaded(tooLong + "\nmusic=0.25\n");
+    EXPECT_EQ(s.name, "Player");  // dropped whole, not cut to its first bytes
     EXPECT_EQ(s.music, 0.25f);
 
-    // Past the first 64 KiB nothing is read.
-    std::string big(kMaxSettingsFileBytes, '\n');
-    big += "music=0.25\n";
-    EXPECT_EQ(loaded(big).music, 0.55f);
+    // One garbage line far longer than any buffer, then settings that differ from the defaults.
+    std::string garbage(3 << 20, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>('!' + i * 7919 % 90);
+    s = loaded(garbage + "\naim_assist=0\nshake=true\nrole=healer");
+    EXPECT_FALSE(s.aimAssist);
+    EXPECT_FALSE(s.shake);
+    EXPECT_EQ(s.role, 2);
+    s = loaded("fps=1\n" + garbage);  // a last line that is too long and has no line feed
+    EXPECT_TRUE(s.fps);
+    EXPECT_EQ(s.name, "Player");
+}
+
+TEST_F(SettingsFile, AFileOfSeveralMebibytesIsReadToItsLastLine) {
+    std::string text = "master=0.125\n";
+    const std::string filler = "colour=red\n\n# a comment\nname=Filler\n";
+    const std::string overlong = "sfx=0.5" + std::string(100000, ' ') + "\n";
+    for (int i = 0; text.size() < (6u << 20); ++i) {
+        text += filler;
+        if (i % 1000 == 999) text += overlong;
+        if (i == 20000) text += "fullscreen=1\r\n";
+    }
+    text += "name=Last\r\nmusic=0.75";
+    const Settings s = loaded(text);
+    EXPECT_EQ(s.master, 0.125f);
+    EXPECT_EQ(s.sfx, 0.8f);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.name, "Last");
+    EXPECT_EQ(s.music, 0.75f);
+}
+
+TEST_F(SettingsFile, ASettingIsReadWhereverItFallsInTheFile) {
+    // Whatever the reader's buffer sizes, a line that starts at, ends at or straddles a
+    // power-of-two offset reads whole.
+    for (size_t boundary = 1024; boundary <= (256u << 10); boundary *= 2) {
+        for (size_t before : {size_t{0}, size_t{1}, size_t{4}, size_t{8}, size_t{9}, size_t{10}}) {
+            std::string text;
+            while (text.size() + 32 < boundary - before) text += "colour=a little further down\n";
+            text += std::string(boundary - before - text.size() - 1, '#') + "\n";
+            text += "role=tank\nfps=1\n";
+            SCOPED_TRACE(std::to_string(boundary) + " - " + std::to_string(before));
+            const Settings s = loaded(text);
+            EXPECT_EQ(s.role, 1);
+            EXPECT_TRUE(s.fps);
+        }
+    }
 }
 
 TEST_F(SettingsFile, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
@@ -208,20 +269,38 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(SettingsEnvironment, FolderChoice) {
-    setenv("APPDATA", "/a", 1);
-    setenv("XDG_CONFIG_HOME", "/x", 1);
-    setenv("HOME", "/h", 1);
-    EXPECT_EQ(settingsPath(), "/a/vex-mor/settings.ini");
-    setenv("APPDATA", "", 1);
-    EXPECT_EQ(settingsPath(), "vex-mor/settings.ini");
-    unsetenv("APPDATA");
-    EXPECT_EQ(settingsPath(), "/x/vex-mor/settings.ini");
-    setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(settingsPath(), "/h/.config/vex-mor/settings.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("HOME");
-    EXPECT_EQ(settingsPath(), "./settings.ini");
+TEST_F(SettingsEnvironment, FolderChoiceTreatsEmptyAsUnset) {
+    using Value = std::optional<std::string>;
+    const Value unset;
+    const Value empty = std::string();
+    struct Case {
+        Value appData, xdg, home;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"/a", "/x", "/h", "/a/vex-mor/settings.ini"},
+        {"/a", unset, unset, "/a/vex-mor/settings.ini"},
+        {empty, "/x", "/h", "/x/vex-mor/settings.ini"},
+        {unset, "/x", empty, "/x/vex-mor/settings.ini"},
+        {unset, unset, "/h", "/h/.config/vex-mor/settings.ini"},
+        {empty, empty, "/h", "/h/.config/vex-mor/settings.ini"},
+        {empty, unset, unset, "./settings.ini"},
+        {unset, empty, empty, "./settings.ini"},
+        {empty, empty, empty, "./settings.ini"},
+        {unset, unset, unset, "./settings.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::pair<const char*, const Value*> variables[] = {
+            {"APPDATA", &c.appData}, {"XDG_CONFIG_HOME", &c.xdg}, {"HOME", &c.home}};
+        for (const auto& [name, value] : variables) {
+            if (*value)
+                setenv(name, (*value)->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        EXPECT_EQ(settingsPath(), c.path);
+    }
 }
 
 TEST_F(SettingsEnvironment, SaveCreatesTheFolderOnlyWhilePersistIsOn) {
