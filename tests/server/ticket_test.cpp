@@ -98,10 +98,16 @@ TEST(VerifyTicket, EveryVerdict) {
         {"jti with a space", key.sign(kTicketHeader, claims("1", "A", "a b", kNow)), kNow, TicketVerdict::BadClaims},
         {"empty name", key.sign(kTicketHeader, claims("1", "", "j", kNow)), kNow, TicketVerdict::BadClaims},
         {"empty sub", key.sign(kTicketHeader, claims("", "A", "j", kNow)), kNow, TicketVerdict::BadClaims},
-        // The account id goes into request paths of the account service: digits only.
-        {"sub not digits", key.sign(kTicketHeader, claims("../1", "A", "j", kNow)), kNow, TicketVerdict::BadClaims},
+        {"sub a number", key.sign(kTicketHeader, R"({"aud":"vexmor-game","sub":42,"name":"A","jti":"j","iat":)" +
+                                                     std::to_string(kNow) + R"(,"exp":)" + std::to_string(kNow + 9) + "}"),
+         kNow, TicketVerdict::BadClaims},
+        // Any account id the website uses is the ticket's to name; only a store that keeps accounts
+        // restricts what it sends on.
+        {"sub not digits", key.sign(kTicketHeader, claims("../1", "A", "j", kNow)), kNow, TicketVerdict::Good},
         {"sub of 20 digits", key.sign(kTicketHeader, claims(std::string(20, '7'), "A", "j", kNow)), kNow,
-         TicketVerdict::BadClaims},
+         TicketVerdict::Good},
+        {"sub a mail address", key.sign(kTicketHeader, claims("ann@example.org", "A", "j", kNow)), kNow,
+         TicketVerdict::Good},
     };
     for (const Case& c : cases) {
         vxm::SignInTicket t;
@@ -121,6 +127,10 @@ TEST(VerifyTicket, EveryVerdict) {
     EXPECT_EQ(t.ticketId, "t-1_A");
     EXPECT_EQ(t.issuedAt, kNow - 10);
     EXPECT_EQ(t.expiresAt, kNow + 290);
+    // An id of any bytes comes out as the website wrote it.
+    ASSERT_EQ(verifyTicket(key.sign(kTicketHeader, claims(R"(a/b c\u0007\"d)", "Ann", "j", kNow)), key.publicKey(), kNow, t),
+              TicketVerdict::Good);
+    EXPECT_EQ(t.accountId, "a/b c\a\"d");
 }
 
 TEST(VerifyTicket, VerdictNames) {
@@ -248,12 +258,13 @@ TEST_F(Tickets, ATicketRefusedForAFullServerIsSpentToo) {
 }
 
 TEST_F(Tickets, ANewerConnectionOfAnAccountReplacesTheOlder) {
-    const auto older = admit(ticket("77", "Olga", "a"));
-    const auto other = admit(ticket("78", "Otto", "b"));
+    // Account ids are the website's own, digits or not; one that differs in a byte is another account.
+    const auto older = admit(ticket("olga@example.org", "Olga", "a"));
+    const auto other = admit(ticket("olga@example.org ", "Otto", "b"));
     ASSERT_TRUE(older->welcome() && other->welcome());
     const uint16_t olderId = older->welcome()->playerId;
 
-    const auto newer = admit(ticket("77", "Olga", "c"));
+    const auto newer = admit(ticket("olga@example.org", "Olga", "c"));
     ASSERT_TRUE(newer->welcome().has_value()) << refusal(*newer);
     EXPECT_TRUE(logged("Olga joined again from elsewhere: the older connection goes"));
     ASSERT_TRUE(older->waitFor([&] { return older->disconnected; }, stepping()));
