@@ -153,11 +153,12 @@ protected:
     void startWithKey(vxm::ServerOptions o) {
         o.ticketKey = key.publicKey();
         o.ticketsRequired = true;
+        o.wallClock = [this] { return wallNow; };
         startServer(std::move(o));
     }
 
     std::string ticket(const std::string& account, const std::string& name, const std::string& jti) {
-        return key.sign(kTicketHeader, claims(account, name, jti, server_test::unixNow()));
+        return key.sign(kTicketHeader, claims(account, name, jti, wallNow));
     }
 
     // Connects and says hello with the ticket; returns once welcomed or sent away.
@@ -177,17 +178,19 @@ protected:
     std::string refusal(const TestPeer& peer) const { return peer.reject() ? peer.reject()->reason : "(none)"; }
 
     TicketKey key;
+    // The server's wall clock, which stands still unless a test moves it.
+    int64_t wallNow = server_test::unixNow();
 };
 
 TEST_F(Tickets, RefusalsTellThePlayerWhatToDo) {
-    const int64_t now = server_test::unixNow();
+    const int64_t now = wallNow;
     struct Case {
         std::string ticket;
         std::string reason;
-        std::string logLine;  // empty: nothing logged
+        std::string logLine;
     };
     const Case cases[] = {
-        {"", "This server takes vex-mor.net accounts only: sign in under Online.", ""},
+        {"", "This server takes vex-mor.net accounts only: sign in under Online.", "Refused a join: no ticket"},
         {TicketKey().sign(kTicketHeader, claims("7", "A", "j1", now)),
          "The server could not check your sign-in. Try again, or sign out and back in.",
          "Refused a join: the ticket is signature does not match"},
@@ -207,7 +210,7 @@ TEST_F(Tickets, RefusalsTellThePlayerWhatToDo) {
         EXPECT_FALSE(peer->reject()->versionMismatch);
         EXPECT_EQ(peer->disconnectData, 0u);
         const std::vector<std::string> added(log.begin() + static_cast<long>(logBefore), log.end());
-        EXPECT_EQ(added, c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine});
+        EXPECT_EQ(added, std::vector<std::string>{c.logLine});
     }
     EXPECT_EQ(server->playingCount(), 0);
 
@@ -279,6 +282,32 @@ TEST_F(Tickets, ANewerConnectionOfAnAccountReplacesTheOlder) {
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Otto", "Olga"}));
+}
+
+// A used ticket is remembered as long as it could pass the check: up to a minute past its expiry.
+// Forgotten any sooner, it could be played again within that minute and push its player out.
+TEST_F(Tickets, AUsedTicketStaysSpentUntilItWouldHaveExpired) {
+    const std::string first = ticket("41", "Ann", "replay");
+    const int64_t expiry = wallNow + 300;
+    const auto ann = admit(first);
+    ASSERT_TRUE(ann->welcome().has_value()) << refusal(*ann);
+
+    wallNow = expiry + 60;
+    const auto replay = admit(first);
+    ASSERT_TRUE(replay->waitFor([&] { return replay->disconnected; }, stepping()));
+    EXPECT_EQ(refusal(*replay), "That sign-in ticket was used already. Try again.");
+    EXPECT_EQ(log.back(), "Refused a join: ticket replay was used already");
+
+    wallNow = expiry + 61;
+    const auto late = admit(first);
+    ASSERT_TRUE(late->waitFor([&] { return late->disconnected; }, stepping()));
+    EXPECT_EQ(refusal(*late), "Your sign-in ticket ran out before it reached the server. Try again.");
+
+    // Ann played on through both.
+    ASSERT_EQ(server->playingCount(), 1);
+    EXPECT_EQ(connection(0).peer->state, ENET_PEER_STATE_CONNECTED);
+    EXPECT_FALSE(connection(0).closing);
+    EXPECT_FALSE(logged("Ann joined again from elsewhere: the older connection goes"));
 }
 
 }  // namespace
