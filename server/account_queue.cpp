@@ -123,17 +123,19 @@ void AccountQueue::runWorker() {
         lock.lock();
         // Only the worker removes entries, so the account's entry is still there.
         PendingSave& save = pendingSaves_.at(accountId);
+        // Ids are whatever the tickets named; the log gets them sanitised.
+        const std::string shownId = sanitizeText(accountId);
         if (status == AccountStatus::Failed) {
             save.attempts += 1;
             if (save.attempts == 1) {
-                logLines_.push_back("Could not save account " + accountId + ", trying again: " + sanitizeText(error));
+                logLines_.push_back("Could not save account " + shownId + ", trying again: " + sanitizeText(error));
             }
             save.dueTime = Clock::now() + backoff(save.attempts);
         } else {
             if (status == AccountStatus::Gone) {
-                logLines_.push_back("Account " + accountId + " is gone: its save was dropped");
+                logLines_.push_back("Account " + shownId + " is gone: its save was dropped");
             } else if (save.attempts > 0) {
-                logLines_.push_back("Saved account " + accountId + " after " + std::to_string(save.attempts + 1) +
+                logLines_.push_back("Saved account " + shownId + " after " + std::to_string(save.attempts + 1) +
                                     " tries");
             }
             if (save.sequence == sequence) {

@@ -35,11 +35,13 @@ void Server::pollAccounts() {
             join(*c, c->pendingName, c->pendingRole, &result.props);
             continue;
         }
+        // The id is the website's text, whatever it holds; the name was sanitised on arrival.
+        const std::string account = sanitizeText(c->accountId);
         if (result.status == AccountStatus::Gone) {
-            log("Refused " + c->pendingName + ": account " + c->accountId + " is not on the website");
+            log("Refused " + c->pendingName + ": account " + account + " is not on the website");
         } else {
-            log("Refused " + c->pendingName + ": account " + c->accountId +
-                " could not be loaded: " + sanitizeText(result.error));
+            log("Refused " + c->pendingName + ": account " + account + " could not be loaded: " +
+                sanitizeText(result.error));
         }
         refuse(*c, "Your bag and coins could not be loaded from your account. Try again in a moment.", false);
     }

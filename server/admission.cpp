@@ -31,6 +31,9 @@ void Server::handleHello(ServerConnection& c, const HelloMessage& hello) {
                                  ". Update the game to play."
                            : "The server runs version " + options_.gameVersion + " of the game, and this is " +
                                  theirs + ".";
+        log("Refused a join: " + (theirs.empty() ? std::string("no game version") : "game version " + theirs) +
+            " (protocol " + std::to_string(hello.protocol) + "), the server runs " + options_.gameVersion +
+            " (protocol " + std::to_string(kProtocolVersion) + ")");
         refuse(c, reason, true);
         return;
     }
@@ -45,6 +48,7 @@ void Server::handleHello(ServerConnection& c, const HelloMessage& hello) {
     const auto taken = std::count_if(connections_.begin(), connections_.end(),
                                      [](const auto& other) { return other->joined || other->waitingForAccount; });
     if (taken >= options_.maxPlayers) {
+        log("Refused a join: the server is full (--max-players " + std::to_string(options_.maxPlayers) + ")");
         refuse(c, "Server is full", false);
         return;
     }

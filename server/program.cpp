@@ -58,6 +58,11 @@ void logAccess(const CommandLine& line) {
 
 }  // namespace
 
+uint32_t drawRunSeed() {
+    std::random_device source;
+    return static_cast<uint32_t>(source()) & 0x7FFFFFFFu;
+}
+
 NoticeWatcher::NoticeWatcher(std::string path, LogSink log) : path_(std::move(path)), log_(std::move(log)) {}
 
 void NoticeWatcher::poll(Server& server, int64_t steadyNs, int64_t unixNow) {
@@ -79,7 +84,7 @@ void NoticeWatcher::poll(Server& server, int64_t steadyNs, int64_t unixNow) {
 
 int serverMain(int argc, char** argv) {
     CommandLine line;
-    line.options.world.runSeed = std::random_device{}();
+    line.options.world.runSeed = drawRunSeed();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const Configured configured =
         configure(args, std::getenv("VEXMOR_AUTH_KEY"), std::getenv("VEXMOR_ACCOUNT_SOCKET"), line);

@@ -49,7 +49,7 @@ Server::EnetUse::EnetUse() { enetAcquire(); }
 Server::EnetUse::~EnetUse() { enetRelease(); }
 
 Server::Server(ServerOptions options)
-    : options_(prepare(std::move(options))), world_(options_.world), startTime_(static_cast<int64_t>(std::time(nullptr))) {
+    : options_(prepare(std::move(options))), world_(options_.world), startTime_(wallClock()) {
     if (options_.accounts) accountQueue_ = std::make_unique<AccountQueue>(options_.accounts, options_.accountRetrySeconds);
     addCompanionBots();
     // The bots' joins are announced to nobody.
@@ -60,6 +60,10 @@ Server::~Server() { close(); }
 
 void Server::log(const std::string& line) const {
     if (log_) log_(line);
+}
+
+int64_t Server::wallClock() const {
+    return options_.wallClock ? options_.wallClock() : static_cast<int64_t>(std::time(nullptr));
 }
 
 bool Server::start(std::string& error) {

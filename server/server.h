@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct ServerOptions {
     std::shared_ptr<AccountStore> accounts;
     // The first wait after a failed account save (it doubles up to 32 times this). Tests shorten it.
     double accountRetrySeconds = 1.0;
+    // Unix seconds, for sign-in tickets and the server's start time; empty: the system's clock.
+    // Tests set their own.
+    std::function<int64_t()> wallClock;
     std::string gameVersion;  // empty: this build's version
     WorldConfig world;
 };
@@ -121,6 +125,7 @@ public:
 
 private:
     void log(const std::string& line) const;
+    int64_t wallClock() const;
     void handleEvent(const ENetEvent& event);
     void handleMessage(ServerConnection& c, const uint8_t* data, size_t size);
     void handleHello(ServerConnection& c, const HelloMessage& hello);

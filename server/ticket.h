@@ -23,7 +23,10 @@ enum class TicketVerdict : uint8_t {
 
 // What a good ticket says.
 struct SignInTicket {
-    std::string accountId;    // "sub": always an account id (digits only)
+    // "sub": never empty, otherwise whatever the website calls its accounts. Not checked further
+    // here: where accounts are kept, the store takes only ids it can send on (isAccountId).
+    // Sanitise before logging.
+    std::string accountId;
     std::string displayName;  // "name" as the website wrote it; sanitise before showing or logging
     std::string ticketId;     // "jti": 1-64 of A-Z a-z 0-9 - _
     int64_t issuedAt = 0;     // "iat", unix seconds

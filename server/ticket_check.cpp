@@ -1,7 +1,6 @@
 // The Server's side of sign-in tickets: a ticket counts once, only when made after the server
 // started, and an account plays on one connection at a time.
 #include <algorithm>
-#include <ctime>
 
 #include "server/server.h"
 #include "server/ticket.h"
@@ -11,10 +10,11 @@ namespace vxm {
 
 bool Server::checkTicket(ServerConnection& c, const std::string& ticket, std::string& name, std::string& refusal) {
     if (ticket.empty()) {
+        log("Refused a join: no ticket");
         refusal = "This server takes " + std::string(kWebsiteDomain) + " accounts only: sign in under Online.";
         return false;
     }
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = wallClock();
     // A used ticket is remembered until it would fail as expired anyway.
     std::erase_if(usedTickets_,
                   [now](const UsedTicket& used) { return used.expiresAt + kTicketLeewaySeconds < now; });
@@ -28,7 +28,7 @@ bool Server::checkTicket(ServerConnection& c, const std::string& ticket, std::st
                       : "The server could not check your sign-in. Try again, or sign out and back in.";
         return false;
     }
-    // Ticket ids and account ids of a good ticket are plain letters, digits, - and _.
+    // The ticket id of a good ticket is plain letters, digits, - and _: safe for the log as it is.
     if (t.issuedAt + kTicketLeewaySeconds < startTime_) {
         log("Refused a join: ticket " + t.ticketId + " is older than the server");
         refusal = "The server restarted since your sign-in ticket was made. Try again.";

@@ -203,6 +203,37 @@ TEST_F(AccountQueueTest, FailedSavesBackOffAndAreLoggedOnce) {
     EXPECT_EQ(q.drain(1.0), 0u);
 }
 
+// At the real unit: the first retry a second after the failure, the next two seconds later, each
+// bounded from above by a whole further unit (a loaded machine may delay a wake-up, not by that
+// much). Newer props queued during the back-off wait for it and go out in the retry. The account
+// id is whatever a ticket named, and reaches the log sanitised.
+TEST_F(AccountQueueTest, RetriesComeOneThenTwoSecondsLaterAndNewerPropsWaitForThem) {
+    const std::string account = "ann\t@example.org\x01";
+    store->answer({AccountStatus::Failed, AccountStatus::Failed});
+    AccountQueue q(store);
+    q.queueSave(account, coins(1));
+    ASSERT_TRUE(collect(q, [&] { return !log.empty(); }));
+    q.queueSave(account, coins(2));
+    ASSERT_TRUE(store->waitCalls(3, 10.0));
+    ASSERT_TRUE(collect(q, [&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"Could not save account ann @example.org, trying again: down",
+                                             "Saved account ann @example.org after 3 tries"}));
+
+    const auto calls = store->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].props, coins(1));
+    EXPECT_EQ(calls[1].props, coins(2));
+    EXPECT_EQ(calls[2].props, coins(2));
+    EXPECT_EQ(calls[2].account, account);
+    const double first = std::chrono::duration<double>(calls[1].at - calls[0].at).count();
+    const double second = std::chrono::duration<double>(calls[2].at - calls[1].at).count();
+    EXPECT_GE(first, 0.998);
+    EXPECT_LT(first, 2.0);
+    EXPECT_GE(second, 1.998);
+    EXPECT_LT(second, 4.0);
+    EXPECT_EQ(q.drain(1.0), 0u);
+}
+
 TEST_F(AccountQueueTest, DrainIsBoundedAndEndsLoads) {
     AccountQueue idle(store);
     auto start = Clock::now();

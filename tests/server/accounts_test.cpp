@@ -118,7 +118,12 @@ TEST_F(Accounts, AnAccountThatCannotBeLoadedIsRefused) {
          "Refused Ann: account 45 could not be loaded: the account service's props document is incomplete or invalid"},
         {"46", server_test::hang(),
          "Refused Ann: account 46 could not be loaded: the account service did not answer in time"},
+        // A ticket may name any account, but only ids the service takes are sent to it: this one
+        // would have been answered, were it asked.
+        {"../admin\\u0007", server_test::httpAnswer(200, vxm::writeAccountProps(props(8, 1, 250, 45, 3))),
+         "Refused Ann: account ../admin could not be loaded: not an account id: ../admin"},
     };
+    int ticketNumber = 0;
     for (const Case& c : cases) {
         service.setHandler([&c](const ServiceRequest&) { return c.answer; });
         // The main thread never waits for the service: every tick stays short while it hangs.
@@ -128,7 +133,7 @@ TEST_F(Accounts, AnAccountThatCannotBeLoadedIsRefused) {
         ASSERT_TRUE(cookie && peer->connect(port, *cookie, stepping()));
         vxm::HelloMessage m;
         m.name = "Ann";
-        m.ticket = key.sign(kTicketHeader, claims(c.account, "Ann", "t" + c.account, server_test::unixNow()));
+        m.ticket = key.sign(kTicketHeader, claims(c.account, "Ann", "t" + std::to_string(++ticketNumber), server_test::unixNow()));
         m.version = std::string(vxm::kGameVersion);
         peer->send(vxm::encodeHello(m));
         const auto timedTick = [&] {
@@ -145,6 +150,7 @@ TEST_F(Accounts, AnAccountThatCannotBeLoadedIsRefused) {
     }
     EXPECT_TRUE(server->world().players.empty());
     EXPECT_EQ(puts(), 0u);
+    EXPECT_EQ(service.count("GET"), 4u);
 }
 
 TEST_F(Accounts, NothingIsLostWhileTheServiceIsAway) {

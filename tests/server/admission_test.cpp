@@ -27,6 +27,7 @@ TEST_F(Admission, VersionMismatchIsRefusedWithTheServersVersion) {
     struct Case {
         std::vector<uint8_t> hello;
         std::string reason;
+        std::string logLine;  // the operator's side, with the client's text as cut and sanitised
     };
     vxm::HelloMessage older;
     older.protocol = 19;
@@ -36,12 +37,16 @@ TEST_F(Admission, VersionMismatchIsRefusedWithTheServersVersion) {
     newer.name = "new";
     newer.version = "0.5.0-preview\t\x01long-build-tag-0123456789";  // 40 bytes, cut to 24, then sanitised
     const Case cases[] = {
-        {vxm::encodeHello(older), "The server runs version 0.4.0 of the game, and this is 0.4.0."},
-        {vxm::encodeHello(newer), "The server runs version 0.4.0 of the game, and this is 0.5.0-preview long-buil."},
+        {vxm::encodeHello(older), "The server runs version 0.4.0 of the game, and this is 0.4.0.",
+         "Refused a join: game version 0.4.0 (protocol 19), the server runs 0.4.0 (protocol 20)"},
+        {vxm::encodeHello(newer), "The server runs version 0.4.0 of the game, and this is 0.5.0-preview long-buil.",
+         "Refused a join: game version 0.5.0-preview long-buil (protocol 20), the server runs 0.4.0 (protocol 20)"},
         // A hello that ends after the name has no version at all.
-        {rawHello(20, "bare"), "This game is out of date: the server runs version 0.4.0. Update the game to play."},
+        {rawHello(20, "bare"), "This game is out of date: the server runs version 0.4.0. Update the game to play.",
+         "Refused a join: no game version (protocol 20), the server runs 0.4.0 (protocol 20)"},
     };
     for (const Case& c : cases) {
+        const size_t logBefore = log.size();
         TestPeer peer;
         const auto cookie = peer.requestCookie(port, serviceOnly());
         ASSERT_TRUE(cookie && peer.connect(port, *cookie, serviceOnly()));
@@ -53,6 +58,8 @@ TEST_F(Admission, VersionMismatchIsRefusedWithTheServersVersion) {
         EXPECT_EQ(peer.reject()->serverVersion, "0.4.0");
         EXPECT_EQ(peer.disconnectData, 0u);
         EXPECT_FALSE(peer.welcome().has_value());
+        EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(logBefore), log.end()),
+                  std::vector<std::string>{c.logLine});
     }
     EXPECT_EQ(server->playingCount(), 0);
     EXPECT_TRUE(server->world().players.empty());
@@ -97,6 +104,7 @@ TEST_F(Admission, ServerIsFullCountsHumansOnly) {
     EXPECT_FALSE(second.reject()->versionMismatch);
     EXPECT_EQ(second.reject()->serverVersion, "");
     EXPECT_EQ(second.disconnectData, 0u);
+    EXPECT_EQ(log.back(), "Refused a join: the server is full (--max-players 1)");
 
     // Once the first has gone there is room again.
     enet_peer_disconnect(first->peer, 0);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/command_line.h"
+#include "server/program.h"
 #include "server_process.h"
 
 using server_test::Finished;
@@ -206,6 +208,18 @@ TEST(CommandLine, StartUpLogShowsTheWorldAsConfigured) {
     p.signal(SIGTERM);
     EXPECT_EQ(p.waitExit(), 0);
     EXPECT_NE(p.out().find("] Shutting down\n"), std::string::npos);
+}
+
+// The log shows the run seed; given back with --seed it must start the same run, so the random
+// default stays within what --seed takes.
+TEST(CommandLine, EveryDrawnSeedCanBeGivenBack) {
+    for (int i = 0; i < 64; ++i) {
+        const uint32_t seed = vxm::drawRunSeed();
+        vxm::CommandLine line;
+        const vxm::Configured c = vxm::configure({"--seed", std::to_string(seed)}, nullptr, nullptr, line);
+        ASSERT_EQ(c.exitCode, -1) << seed << c.err;
+        ASSERT_EQ(line.options.world.runSeed, seed);
+    }
 }
 
 TEST(CommandLine, APortInUseEndsTheStartWithOne) {

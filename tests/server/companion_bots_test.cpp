@@ -85,6 +85,23 @@ TEST_F(BotsOnline, BotsGiveUpTheRolesHumansWant) {
     EXPECT_EQ(botRoles(*server, true), (std::vector<uint8_t>{2, 0, 0}));
 }
 
+// Only humans' wishes keep bots out of a role: were the bots' own wanted roles counted too, the
+// tank and healer bots would crowd each other out whenever roles are handed out once (a leave).
+TEST_F(BotsOnline, BotsKeepTankAndHealerWhenADpsHumanLeaves) {
+    startServer(withBots(3));
+    TestPeer ann;
+    auto bob = std::make_unique<TestPeer>();
+    ASSERT_TRUE(ann.join(port, "Ann", stepping()));
+    ASSERT_TRUE(bob->join(port, "Bob", stepping()));
+    EXPECT_EQ(botRoles(*server, true), (std::vector<uint8_t>{1, 2, 0}));
+    enet_peer_disconnect(bob->peer, 0);
+    ASSERT_TRUE(bob->waitFor([&] { return bob->disconnected && server->playingCount() == 1; }, stepping()));
+    steps(2);
+    EXPECT_EQ(botRoles(*server, false), (std::vector<uint8_t>{1, 2, 0}));
+    EXPECT_EQ(botRoles(*server, true), (std::vector<uint8_t>{1, 2, 0}));
+    EXPECT_EQ(player(ann).role, 0);
+}
+
 TEST_F(BotsOnline, BotsFollowTheNearestLivingHuman) {
     startServer(withBots(1));
     TestPeer ann;

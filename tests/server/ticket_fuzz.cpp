@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "server/account_props.h"
 #include "server/ticket.h"
 
 namespace {
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vxm::TicketVerdict verdict = vxm::verifyTicket(ticket, key.publicKey, now, t);
     check(static_cast<uint8_t>(verdict) <= 6);
     if (verdict == vxm::TicketVerdict::Good) {
-        check(vxm::isAccountId(t.accountId));
+        check(!t.accountId.empty());
         check(!t.displayName.empty());
         check(!t.ticketId.empty() && t.ticketId.size() <= 64);
         check(t.expiresAt >= t.issuedAt && t.expiresAt - t.issuedAt <= 600);

@@ -98,10 +98,16 @@ TEST(VerifyTicket, EveryVerdict) {
         {"jti with a space", key.sign(kTicketHeader, claims("1", "A", "a b", kNow)), kNow, TicketVerdict::BadClaims},
         {"empty name", key.sign(kTicketHeader, claims("1", "", "j", kNow)), kNow, TicketVerdict::BadClaims},
         {"empty sub", key.sign(kTicketHeader, claims("", "A", "j", kNow)), kNow, TicketVerdict::BadClaims},
-        // The account id goes into request paths of the account service: digits only.
-        {"sub not digits", key.sign(kTicketHeader, claims("../1", "A", "j", kNow)), kNow, TicketVerdict::BadClaims},
+        {"sub a number", key.sign(kTicketHeader, R"({"aud":"vexmor-game","sub":42,"name":"A","jti":"j","iat":)" +
+                                                     std::to_string(kNow) + R"(,"exp":)" + std::to_string(kNow + 9) + "}"),
+         kNow, TicketVerdict::BadClaims},
+        // Any account id the website uses is the ticket's to name; only a store that keeps accounts
+        // restricts what it sends on.
+        {"sub not digits", key.sign(kTicketHeader, claims("../1", "A", "j", kNow)), kNow, TicketVerdict::Good},
         {"sub of 20 digits", key.sign(kTicketHeader, claims(std::string(20, '7'), "A", "j", kNow)), kNow,
-         TicketVerdict::BadClaims},
+         TicketVerdict::Good},
+        {"sub a mail address", key.sign(kTicketHeader, claims("ann@example.org", "A", "j", kNow)), kNow,
+         TicketVerdict::Good},
     };
     for (const Case& c : cases) {
         vxm::SignInTicket t;
@@ -121,6 +127,10 @@ TEST(VerifyTicket, EveryVerdict) {
     EXPECT_EQ(t.ticketId, "t-1_A");
     EXPECT_EQ(t.issuedAt, kNow - 10);
     EXPECT_EQ(t.expiresAt, kNow + 290);
+    // An id of any bytes comes out as the website wrote it.
+    ASSERT_EQ(verifyTicket(key.sign(kTicketHeader, claims(R"(a/b c\u0007\"d)", "Ann", "j", kNow)), key.publicKey(), kNow, t),
+              TicketVerdict::Good);
+    EXPECT_EQ(t.accountId, "a/b c\a\"d");
 }
 
 TEST(VerifyTicket, VerdictNames) {
@@ -143,11 +153,12 @@ protected:
     void startWithKey(vxm::ServerOptions o) {
         o.ticketKey = key.publicKey();
         o.ticketsRequired = true;
+        o.wallClock = [this] { return wallNow; };
         startServer(std::move(o));
     }
 
     std::string ticket(const std::string& account, const std::string& name, const std::string& jti) {
-        return key.sign(kTicketHeader, claims(account, name, jti, server_test::unixNow()));
+        return key.sign(kTicketHeader, claims(account, name, jti, wallNow));
     }
 
     // Connects and says hello with the ticket; returns once welcomed or sent away.
@@ -167,17 +178,19 @@ protected:
     std::string refusal(const TestPeer& peer) const { return peer.reject() ? peer.reject()->reason : "(none)"; }
 
     TicketKey key;
+    // The server's wall clock, which stands still unless a test moves it.
+    int64_t wallNow = server_test::unixNow();
 };
 
 TEST_F(Tickets, RefusalsTellThePlayerWhatToDo) {
-    const int64_t now = server_test::unixNow();
+    const int64_t now = wallNow;
     struct Case {
         std::string ticket;
         std::string reason;
-        std::string logLine;  // empty: nothing logged
+        std::string logLine;
     };
     const Case cases[] = {
-        {"", "This server takes vex-mor.net accounts only: sign in under Online.", ""},
+        {"", "This server takes vex-mor.net accounts only: sign in under Online.", "Refused a join: no ticket"},
         {TicketKey().sign(kTicketHeader, claims("7", "A", "j1", now)),
          "The server could not check your sign-in. Try again, or sign out and back in.",
          "Refused a join: the ticket is signature does not match"},
@@ -197,7 +210,7 @@ TEST_F(Tickets, RefusalsTellThePlayerWhatToDo) {
         EXPECT_FALSE(peer->reject()->versionMismatch);
         EXPECT_EQ(peer->disconnectData, 0u);
         const std::vector<std::string> added(log.begin() + static_cast<long>(logBefore), log.end());
-        EXPECT_EQ(added, c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine});
+        EXPECT_EQ(added, std::vector<std::string>{c.logLine});
     }
     EXPECT_EQ(server->playingCount(), 0);
 
@@ -248,12 +261,13 @@ TEST_F(Tickets, ATicketRefusedForAFullServerIsSpentToo) {
 }
 
 TEST_F(Tickets, ANewerConnectionOfAnAccountReplacesTheOlder) {
-    const auto older = admit(ticket("77", "Olga", "a"));
-    const auto other = admit(ticket("78", "Otto", "b"));
+    // Account ids are the website's own, digits or not; one that differs in a byte is another account.
+    const auto older = admit(ticket("olga@example.org", "Olga", "a"));
+    const auto other = admit(ticket("olga@example.org ", "Otto", "b"));
     ASSERT_TRUE(older->welcome() && other->welcome());
     const uint16_t olderId = older->welcome()->playerId;
 
-    const auto newer = admit(ticket("77", "Olga", "c"));
+    const auto newer = admit(ticket("olga@example.org", "Olga", "c"));
     ASSERT_TRUE(newer->welcome().has_value()) << refusal(*newer);
     EXPECT_TRUE(logged("Olga joined again from elsewhere: the older connection goes"));
     ASSERT_TRUE(older->waitFor([&] { return older->disconnected; }, stepping()));
@@ -268,6 +282,32 @@ TEST_F(Tickets, ANewerConnectionOfAnAccountReplacesTheOlder) {
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Otto", "Olga"}));
+}
+
+// A used ticket is remembered as long as it could pass the check: up to a minute past its expiry.
+// Forgotten any sooner, it could be played again within that minute and push its player out.
+TEST_F(Tickets, AUsedTicketStaysSpentUntilItWouldHaveExpired) {
+    const std::string first = ticket("41", "Ann", "replay");
+    const int64_t expiry = wallNow + 300;
+    const auto ann = admit(first);
+    ASSERT_TRUE(ann->welcome().has_value()) << refusal(*ann);
+
+    wallNow = expiry + 60;
+    const auto replay = admit(first);
+    ASSERT_TRUE(replay->waitFor([&] { return replay->disconnected; }, stepping()));
+    EXPECT_EQ(refusal(*replay), "That sign-in ticket was used already. Try again.");
+    EXPECT_EQ(log.back(), "Refused a join: ticket replay was used already");
+
+    wallNow = expiry + 61;
+    const auto late = admit(first);
+    ASSERT_TRUE(late->waitFor([&] { return late->disconnected; }, stepping()));
+    EXPECT_EQ(refusal(*late), "Your sign-in ticket ran out before it reached the server. Try again.");
+
+    // Ann played on through both.
+    ASSERT_EQ(server->playingCount(), 1);
+    EXPECT_EQ(connection(0).peer->state, ENET_PEER_STATE_CONNECTED);
+    EXPECT_FALSE(connection(0).closing);
+    EXPECT_FALSE(logged("Ann joined again from elsewhere: the older connection goes"));
 }
 
 }  // namespace
