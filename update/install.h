@@ -5,8 +5,14 @@
 //
 // Names used in the game folder: the write probe ".vex-mor-write-test", the unpack folder
 // ".vex-mor-update", the manifest ".vex-mor-update-old" (one bare file name per line, each ended by
-// a line feed: the files the last installation put in place), and name + ".old" for the previous
-// version of each replaced file until the next start.
+// a line feed: the files the last installation put in place), name + ".old" for the previous
+// version of each replaced file until the next start, and the swap record ".vex-mor-update-swap",
+// which exists only while files are being swapped.
+//
+// The swap never leaves a name without a file: the previous version gets its ".old" name as a
+// second link (a copy where the file system has no links) before the new file is renamed over it.
+// Should the program die half way, the swap record tells the next start to put the previous
+// version back whole, removing the files that only the new version has.
 //
 // Each operation comes in two forms: one for the running game's folder, and one that takes the
 // folder (the first calls the second).
@@ -14,20 +20,36 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace update {
 
 inline constexpr const char* kWriteProbeName = ".vex-mor-write-test";
 inline constexpr const char* kUnpackFolderName = ".vex-mor-update";
 inline constexpr const char* kManifestName = ".vex-mor-update-old";
+// "replace NAME" or "add NAME" per line: whether the folder held NAME before the swap.
+inline constexpr const char* kSwapRecordName = ".vex-mor-update-swap";
+// The record is written here and renamed into place, so it is either absent or complete.
+inline constexpr const char* kSwapRecordDraftName = ".vex-mor-update-swap.new";
+// Where a previous version is copied before it takes its ".old" name, on file systems without links.
+inline constexpr const char* kCopyDraftName = ".vex-mor-update-copy";
 inline constexpr const char* kArchiveTool = "/usr/bin/tar";
+// The archive tool's whole environment: it finds the system's decompressor, and nothing of the
+// game's environment (TAR_OPTIONS, a PATH with other programs first) changes what it does.
+inline const std::vector<std::string> kArchiveToolEnvironment = {"PATH=/usr/bin:/bin"};
 // An archive tool still running after this long is stopped and the installation fails.
 inline constexpr int kArchiveToolSeconds = 300;
 
-// Renames `from` to `to`, replacing an existing `to`. The swap moves files only through this, so a
-// test can make a chosen move fail.
-using FileMover = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
-std::error_code renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// One change that the swap, or its rollback, is about to make in the game folder.
+struct FolderChange {
+    enum class Kind { WriteManifest, WriteRecord, Link, Copy, Rename, Remove };
+    Kind kind;
+    std::filesystem::path from;  // what a link, copy or rename starts from; empty otherwise
+    std::filesystem::path to;    // the path written, made, replaced or removed
+};
+// A test seam: sees every change before it is made, in order. An error it returns fails that
+// change as if the system had refused it. The game itself never passes one.
+using FolderChangeHook = std::function<std::error_code(const FolderChange&)>;
 
 // False with a sentence (ending in a full stop) when the folder cannot be written.
 bool checkGameFolderWritable(std::string& error);
@@ -47,14 +69,15 @@ std::filesystem::path findUnpackedFolder(const std::filesystem::path& unpackFold
 // control characters). Empty when acceptable, else the sentence.
 std::string unpackedReleaseProblem(const std::filesystem::path& newFolder);
 // Moves the regular files directly in `newFolder` into `folder`, setting the previous ones aside
-// as name + ".old"; on a failure puts everything back.
+// as name + ".old"; on a failure puts everything back. Installed files carry no set-id bit.
 bool swapInNewVersion(const std::filesystem::path& newFolder, const std::filesystem::path& folder, std::string& error,
-                      const FileMover& move = renameFile);
+                      const FolderChangeHook& hook = nullptr);
 
 std::filesystem::path oldFilePath(const std::filesystem::path& path);
 std::filesystem::path manifestPath(const std::filesystem::path& folder);
 
-// Run first at every start; reports nothing and never fails the program.
+// Run first at every start; reports nothing and never fails the program. After a finished swap it
+// deletes the ".old" files; after one that was cut off it puts the previous version back.
 void cleanUpAfterUpdate();
 void cleanUpAfterUpdate(const std::filesystem::path& folder);
 void removeOldFiles(const std::filesystem::path& folder);

@@ -19,9 +19,10 @@ std::filesystem::path gameFolder();
 // Starts `program` with `args` (argv[0] is the program's path). Without wait: true once it has
 // started; nothing waits for it. With wait: its standard streams go to /dev/null and the result is
 // true only when it exited with code 0 within `timeLimitSeconds` (0: no limit); at the limit it is
-// killed with everything it started, and the result is false.
+// killed with everything it started, and the result is false. `environment` ("NAME=value" each)
+// is the program's whole environment; without it the program gets the caller's.
 bool runProcess(const std::filesystem::path& program, const std::vector<std::string>& args, bool wait,
-                int timeLimitSeconds = 0);
+                int timeLimitSeconds = 0, const std::vector<std::string>* environment = nullptr);
 
 struct ProgramStart {
     std::filesystem::path program;

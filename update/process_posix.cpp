@@ -114,7 +114,7 @@ std::filesystem::path gameFolder() {
 }
 
 bool runProcess(const std::filesystem::path& program, const std::vector<std::string>& args, bool wait,
-                int timeLimitSeconds) {
+                int timeLimitSeconds, const std::vector<std::string>* environment) {
     SpawnSetup setup;
     if (!setup.prepare(wait)) return false;
     std::vector<std::string> argvText;
@@ -123,9 +123,17 @@ bool runProcess(const std::filesystem::path& program, const std::vector<std::str
     std::vector<char*> argv;
     for (std::string& a : argvText) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    std::vector<char*> envp;
+    if (environment != nullptr) {
+        envText = *environment;
+        for (std::string& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0) {
+    char* const* env = environment != nullptr ? envp.data() : environ;
+    if (posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), env) != 0) {
         return false;
     }
     if (!wait) return true;

@@ -5,8 +5,10 @@
 // parentheses or add one). Nothing throws.
 //
 // Every call opens its own connection and closes it before it returns: no reuse, no cookies, no
-// cache. Certificates are always checked against the system's store; redirects are followed a few
-// hops and only to https. Only addresses that isSecureOrLocalAddress accepts are contacted.
+// cache. Certificates are always checked against the system's store. Only addresses that
+// isSecureOrLocalAddress accepts are contacted, and plain http (to this computer) never through a
+// proxy. Redirects are followed a few hops and only to https; a request body is never sent on to
+// another site (the redirect fails instead), and the token never leaves the site the call began with.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -56,19 +57,79 @@ std::string transportSentence(CURLcode code) {
     }
 }
 
+// The scheme, host and port of an address, the port filled in where the address names none; the
+// scheme empty when the address does not parse.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+
+    bool operator==(const Origin& o) const { return scheme == o.scheme && host == o.host && port == o.port; }
+};
+
+Origin originOf(const std::string& url) {
+    Origin origin;
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = {scheme, host, port};
+            for (char& c : origin.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
 // Empty when the address may be contacted, else the sentence; runs before any network activity.
 std::string addressProblem(const std::string& url) {
     if (url.empty()) return "Bad address";
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr) return "Bad address";
-    char* scheme = nullptr;
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-    if (rc == CURLUE_OK) rc = curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
-    const std::string schemeText = (rc == CURLUE_OK && scheme != nullptr) ? scheme : "";
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
-    if (schemeText != "http" && schemeText != "https") return "Bad address";
+    const std::string scheme = originOf(url).scheme;
+    if (scheme != "http" && scheme != "https") return "Bad address";
     if (!isSecureOrLocalAddress(url)) return "Only https addresses are allowed";
+    return {};
+}
+
+// One request of a call: the first, or one that a redirect asked for.
+struct Hop {
+    std::string url;
+    std::string method;
+    std::string body;
+    std::string token;  // empty: no Authorization header
+};
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Turns `hop` into the request that a redirect to `location` asks for; else the sentence. A
+// password or a token never follows a redirect to another site: a body that would be sent again
+// refuses the redirect, and the token stays behind.
+std::string followRedirect(Hop& hop, long status, const std::string& location) {
+    const Origin from = originOf(hop.url);
+    const Origin to = originOf(location);
+    // Not even from an address on this computer may a redirect go to clear text.
+    if (to.scheme == "http") return "The website redirected to an address without https";
+    if (to.scheme != "https") return "Bad address";
+    Hop next = hop;
+    next.url = location;
+    if (status == 303 || ((status == 301 || status == 302) && hop.method == "POST")) {
+        next.method = "GET";
+        next.body.clear();
+    }
+    if (from.scheme.empty() || !(from == to)) {
+        if (!next.body.empty()) return "The website redirected the request to another site";
+        next.token.clear();
+    }
+    hop = std::move(next);
     return {};
 }
 
@@ -127,12 +188,12 @@ struct Transfer {
     }
 };
 
-// Sets up one request on a fresh handle. The body is referenced, not copied: it must outlive the
-// transfer. False with the sentence when the address is refused or curl cannot be set up.
-bool openTransfer(Transfer& t, const std::string& url, const std::string& method,
-                  const std::vector<std::string>& headerLines, const std::string& body, long timeoutMs,
+// Sets up one request on a fresh handle: `headerLines`, then the content type and the token's
+// Authorization header as the hop needs them. The hop is referenced, not copied: it must outlive
+// the transfer. False with the sentence when the address is refused or curl cannot be set up.
+bool openTransfer(Transfer& t, const Hop& hop, const std::vector<std::string>& headerLines, long timeoutMs,
                   std::string& error) {
-    error = addressProblem(url);
+    error = addressProblem(hop.url);
     if (!error.empty()) return false;
     initCurlOnce();
     t.curl = curl_easy_init();
@@ -140,7 +201,11 @@ bool openTransfer(Transfer& t, const std::string& url, const std::string& method
         error = "Network error " + std::to_string(static_cast<int>(CURLE_FAILED_INIT));
         return false;
     }
-    for (const std::string& line : headerLines) {
+    std::vector<std::string> lines = headerLines;
+    // An empty value keeps curl from announcing a form body of its own on a POST without body.
+    lines.push_back(hop.body.empty() ? "Content-Type:" : "Content-Type: application/json");
+    if (!hop.token.empty()) lines.push_back("Authorization: Bearer " + hop.token);
+    for (const std::string& line : lines) {
         curl_slist* grown = curl_slist_append(t.headers, line.c_str());
         if (grown == nullptr) {
             error = "Network error " + std::to_string(static_cast<int>(CURLE_OUT_OF_MEMORY));
@@ -151,12 +216,12 @@ bool openTransfer(Transfer& t, const std::string& url, const std::string& method
 
     static const std::string userAgent = "vex-mor/" + std::string(vxm::kGameVersion);
     CURL* c = t.curl;
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, hop.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect may not downgrade to clear text, not even from an address on this computer.
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed by runFollowingRedirects, which decides what goes along.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // Plain http only ever goes to this computer, and a proxy in between would see the token.
+    if (originOf(hop.url).scheme == "http") curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // runs on background threads
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
@@ -173,27 +238,64 @@ bool openTransfer(Transfer& t, const std::string& url, const std::string& method
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
 
-    if (method == "GET" && body.empty()) {
+    if (hop.method == "GET" && hop.body.empty()) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else {
-        if (method == "POST") {
+        if (hop.method == "POST") {
             curl_easy_setopt(c, CURLOPT_POST, 1L);
         } else {
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
         }
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, hop.body.data());
     }
     return true;
+}
+
+// What the last transfer of a call came to: curl's result, the answer's status, and the sentence
+// of an address or a redirect that was refused.
+struct Outcome {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string error;
+};
+
+// Runs the call, following up to kMaxRedirects redirects with a fresh transfer each. The sink's
+// startHop runs before every transfer and drops whatever a redirect's body left in it.
+template <class Sink>
+Outcome runFollowingRedirects(Hop hop, const std::vector<std::string>& headerLines, long timeoutMs, Sink& sink,
+                              Transfer::KeepPiece keep, Transfer::Watch watch) {
+    Outcome out;
+    for (long redirects = 0;; ++redirects) {
+        Transfer t;
+        if (!openTransfer(t, hop, headerLines, timeoutMs, out.error)) return out;
+        sink.startHop(t.curl);
+        out.code = t.perform(keep, watch, &sink);
+        if (sink.stop != Stop::None || out.code != CURLE_OK) return out;
+        curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &out.status);
+        char* location = nullptr;
+        if (!isRedirect(out.status) || curl_easy_getinfo(t.curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+            location == nullptr) {
+            return out;
+        }
+        if (redirects == kMaxRedirects) {
+            out.code = CURLE_TOO_MANY_REDIRECTS;
+            return out;
+        }
+        out.error = followRedirect(hop, out.status, location);
+        if (!out.error.empty()) return out;
+    }
 }
 
 // ---- JSON requests ---------------------------------------------------------------------------
 
 struct AnswerSink {
     std::string body;
-    Clock::time_point deadline;
+    Clock::time_point deadline;  // of the whole call, redirects and all
     IdleWatch idle;
     Stop stop = Stop::None;
+
+    void startHop(CURL*) { body.clear(); }
 };
 
 size_t keepAnswerPiece(char* data, size_t size, size_t count, void* user) {
@@ -244,6 +346,11 @@ struct DownloadSink {
     int64_t total = 0;
     Stop stop = Stop::None;
 
+    void startHop(CURL* handle) {
+        curl = handle;
+        statusChecked = false;
+    }
+
     bool cancelled() const {
         return backgroundJobsStopping() || (request->cancel != nullptr && request->cancel->load());
     }
@@ -273,6 +380,8 @@ size_t keepDownloadPiece(char* data, size_t size, size_t count, void* user) {
     if (bytes == 0) return 0;
     if (!sink->statusChecked) {
         curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &sink->status);
+        // A redirect's own body is not the file; should it lead nowhere, its status is the answer.
+        if (isRedirect(sink->status)) return bytes;
         sink->statusChecked = true;
         if (sink->status != 200) {
             sink->stop = Stop::BadStatus;
@@ -330,19 +439,12 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
         result.error = "The sign-in token isn't usable";
         return result;
     }
-    std::vector<std::string> headers = {"Accept: application/json", "Expect:"};
-    // An empty value keeps curl from announcing a form body of its own on a POST without body.
-    headers.push_back(request.body.empty() ? "Content-Type:" : "Content-Type: application/json");
-    if (!request.token.empty()) headers.push_back("Authorization: Bearer " + request.token);
-
+    const std::vector<std::string> headers = {"Accept: application/json", "Expect:"};
     const int seconds = request.timeoutSeconds < 1 ? 1 : request.timeoutSeconds;
     AnswerSink sink{std::string(), Clock::now() + std::chrono::seconds(seconds), IdleWatch(seconds * 1000L)};
 
-    Transfer t;
-    if (!openTransfer(t, request.url, request.method, headers, request.body, seconds * 1000L, result.error)) {
-        return result;
-    }
-    const CURLcode rc = t.perform(keepAnswerPiece, watchAnswer, &sink);
+    const Hop first{request.url, request.method, request.body, request.token};
+    const Outcome out = runFollowingRedirects(first, headers, seconds * 1000L, sink, keepAnswerPiece, watchAnswer);
     switch (sink.stop) {
         case Stop::Cancelled: result.error = "Cancelled"; return result;
         case Stop::Idle: result.error = transportSentence(CURLE_OPERATION_TIMEDOUT); return result;
@@ -350,28 +452,23 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
         case Stop::TooLong: result.error = "The answer was too long"; return result;
         default: break;
     }
-    if (rc != CURLE_OK) {
-        result.error = transportSentence(rc);
+    if (!out.error.empty() || out.code != CURLE_OK) {
+        result.error = out.error.empty() ? transportSentence(out.code) : out.error;
         return result;
     }
-    long status = 0;
-    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
-    result.status = static_cast<int>(status);
+    result.status = static_cast<int>(out.status);
     result.body = std::move(sink.body);
     return result;
 }
 
 std::string httpDownload(const DownloadRequest& request) {
     const std::vector<std::string> headers = {"Expect:"};
-    const std::string noBody;
-    std::string error;
-    Transfer t;
-    if (!openTransfer(t, request.url, "GET", headers, noBody, kDownloadTimeoutMs, error)) return error;
-
     DownloadSink sink(kDownloadTimeoutMs);
-    sink.curl = t.curl;
     sink.request = &request;
-    const CURLcode rc = t.perform(keepDownloadPiece, watchDownload, &sink);
+    const Hop first{request.url, "GET", std::string(), std::string()};
+    const Outcome out =
+        runFollowingRedirects(first, headers, kDownloadTimeoutMs, sink, keepDownloadPiece, watchDownload);
+    std::string error;
     switch (sink.stop) {
         case Stop::Cancelled: error = "Cancelled"; break;
         case Stop::Idle: error = transportSentence(CURLE_OPERATION_TIMEDOUT); break;
@@ -379,14 +476,12 @@ std::string httpDownload(const DownloadRequest& request) {
         case Stop::TooLarge: error = "The download is larger than it should be"; break;
         case Stop::WriteFailed: error = "Could not keep the download"; break;
         default:
-            if (rc != CURLE_OK) {
-                error = transportSentence(rc);
+            if (!out.error.empty() || out.code != CURLE_OK) {
+                error = out.error.empty() ? transportSentence(out.code) : out.error;
                 break;
             }
-            long status = 0;
-            curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
-            if (status != 200) {
-                error = "The website answered " + std::to_string(status);
+            if (out.status != 200) {
+                error = "The website answered " + std::to_string(out.status);
             } else if (!sink.open()) {
                 error = "Could not keep the download";  // an empty answer still leaves an empty file
             }

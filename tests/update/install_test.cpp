@@ -1,6 +1,7 @@
 #include "update/install.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@ namespace {
 // A game folder holding an installed version, and a place to build releases.
 class GameFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { writeOldVersion(); }
+
+    void writeOldVersion() {
         writeFile(game() / "vexmor", "old game");
         writeFile(game() / "vexmor-server", "old server");
         writeFile(game() / "README.md", "old readme");
@@ -143,6 +146,13 @@ TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
              return archive({"g"});
          },
          "The download holds files the game won't install"},
+        {"the swap record's name",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             writeFile(s / "g" / ".vex-mor-update-swap", "add vexmor\n");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
         {"a set-aside name",
          [&] {
              writeFile(s / "g" / "vexmor", "x");
@@ -177,6 +187,63 @@ TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
     }
 }
 
+// Nothing of the game's own environment reaches the archive tool: TAR_OPTIONS could make it write
+// outside the unpack folder, and a PATH with another program first could run that program in place
+// of the system's decompressor.
+TEST_F(GameFolder, TheArchiveToolRunsInAFixedEnvironment) {
+    const fs::path outside = root_ / "outside";
+    writeFile(outside, "overwritten");
+    writeFile(staging() / "g" / "vexmor", "new game");
+    const fs::path release = root_ / "absolute.tar.gz";
+    ASSERT_TRUE(update::runProcess("/usr/bin/tar", {"-czPf", release.string(), "-C", staging().string(), "g",
+                                                    outside.string()}, true, 60));
+    writeFile(outside, "keep");
+    writeFile(root_ / "bin" / "gzip", "#!/bin/sh\ntouch '" + (root_ / "ran").string() + "'\nexec /bin/gzip \"$@\"\n");
+    fs::permissions(root_ / "bin" / "gzip", fs::perms::owner_all);
+
+    const update_test::ScopedVariable options("TAR_OPTIONS", "--absolute-names");
+    const update_test::ScopedVariable path("PATH", (root_ / "bin").string() + ":" + ::getenv("PATH"));
+    const std::map<std::string, std::string> before = listing(game());
+    std::string error;
+    EXPECT_FALSE(update::installDownload(game(), release, error));
+    // The absolute name lost its leading slash and became a second folder beside "g".
+    EXPECT_EQ(error, "Could not unpack the download");
+    EXPECT_EQ(readFile(outside), "keep");
+    EXPECT_FALSE(fs::exists(root_ / "ran"));
+    EXPECT_EQ(listing(game()), before);
+}
+
+// However the archive was packed and whoever runs the game, installed files belong to the player
+// and carry no set-user-id or set-group-id bit.
+TEST_F(GameFolder, InstalledFilesKeepNoOwnerOrSetIdBitOfTheArchive) {
+    writeFile(staging() / "g" / "vexmor", "new game");
+    writeFile(staging() / "g" / "helper", "new helper");
+    ASSERT_EQ(::chmod((staging() / "g" / "vexmor").c_str(), 04755), 0);
+    ASSERT_EQ(::chmod((staging() / "g" / "helper").c_str(), 02755), 0);
+    const fs::path release = root_ / "owned.tar.gz";
+    ASSERT_TRUE(update::runProcess("/usr/bin/tar", {"--owner=4321", "--group=4321", "-czf", release.string(), "-C",
+                                                    staging().string(), "g"}, true, 60));
+    std::string error;
+    ASSERT_TRUE(update::installDownload(game(), release, error)) << error;
+    for (const char* name : {"vexmor", "helper"}) {
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::lstat((game() / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & (S_ISUID | S_ISGID), 0u);
+        EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_gid, ::getgid());
+    }
+
+    // Whatever the archive tool left, the swap installs no set-id bit.
+    writeFile(staging() / "direct" / "tool", "x");
+    ASSERT_EQ(::chmod((staging() / "direct" / "tool").c_str(), 06750), 0);
+    ASSERT_TRUE(update::swapInNewVersion(staging() / "direct", game(), error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::lstat((game() / "tool").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+}
+
 TEST_F(GameFolder, AFolderThatCannotBeChangedIsNamed) {
     std::string error;
     const fs::path missing = root_.path() / "nowhere";
@@ -206,18 +273,29 @@ TEST_F(GameFolder, AFailedMoveRollsEverythingBack) {
     for (const std::string n : {"a.dat", "c.dat", "d.dat"}) writeFile(game() / n, "old " + n);
     for (const std::string& n : names) writeFile(staging() / "new" / n, "new " + n);
 
+    using Change = update::FolderChange;
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        update::FileMover move;
+        update::FolderChangeHook hook;
     };
     const Case cases[] = {
         // A folder in the way of the old file's set-aside name cannot be replaced by a file.
-        {"setting the old file aside", [&] { writeFile(game() / "c.dat.old" / "keep", "x"); }, update::renameFile},
+        {"setting the old file aside", [&] { writeFile(game() / "c.dat.old" / "keep", "x"); }, nullptr},
         {"moving the new file in", [] {},
-         [&](const fs::path& from, const fs::path& to) {
-             if (from == staging() / "new" / "c.dat") return std::make_error_code(std::errc::permission_denied);
-             return update::renameFile(from, to);
+         [&](const Change& change) {
+             if (change.kind == Change::Kind::Rename && change.from == staging() / "new" / "c.dat") {
+                 return std::make_error_code(std::errc::permission_denied);
+             }
+             return std::error_code();
+         }},
+        {"copying the old file aside where there are no links", [] {},
+         [&](const Change& change) {
+             if (change.kind == Change::Kind::Link) return std::make_error_code(std::errc::operation_not_permitted);
+             if (change.kind == Change::Kind::Copy && change.from == game() / "c.dat") {
+                 return std::make_error_code(std::errc::no_space_on_device);
+             }
+             return std::error_code();
          }},
     };
     for (const Case& c : cases) {
@@ -225,7 +303,7 @@ TEST_F(GameFolder, AFailedMoveRollsEverythingBack) {
         c.arrange();
         const std::map<std::string, std::string> before = listing(game());
         std::string error;
-        EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, c.move));
+        EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, c.hook));
         EXPECT_EQ(error.rfind("Could not put the new version in place (c.dat: ", 0), 0u) << error;
         EXPECT_EQ(error.back(), ')');
         EXPECT_GT(error.size(), std::string("Could not put the new version in place (c.dat: )").size());
@@ -237,27 +315,88 @@ TEST_F(GameFolder, AFailedMoveRollsEverythingBack) {
     }
 }
 
-TEST_F(GameFolder, AFailedRollbackKeepsTheManifestForTheNextStart) {
+TEST_F(GameFolder, ARollbackThatFailsIsFinishedByTheNextStart) {
     for (const std::string n : {"a.dat", "b.dat", "c.dat"}) {
         writeFile(game() / n, "old " + n);
         writeFile(staging() / "new" / n, "new " + n);
     }
+    writeFile(staging() / "new" / "added.dat", "new added");
     const std::map<std::string, std::string> before = listing(game());
-    // The third file fails to move in, and then the first old file fails to move back.
-    const update::FileMover move = [&](const fs::path& from, const fs::path& to) {
-        if (from == staging() / "new" / "c.dat" || from == game() / "a.dat.old") {
+    // The last file fails to move in, and then the first old file fails to move back.
+    using Change = update::FolderChange;
+    const update::FolderChangeHook hook = [&](const Change& change) {
+        if (change.kind == Change::Kind::Rename &&
+            (change.from == staging() / "new" / "c.dat" || change.from == game() / "a.dat.old")) {
             return std::make_error_code(std::errc::io_error);
         }
-        return update::renameFile(from, to);
+        return std::error_code();
     };
     std::string error;
-    EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, move));
+    EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, hook));
     EXPECT_TRUE(fs::exists(update::manifestPath(game())));
-    EXPECT_FALSE(fs::exists(game() / "a.dat"));  // left free for the clean-up
-    EXPECT_TRUE(fs::exists(game() / "a.dat.old"));
+    EXPECT_TRUE(fs::exists(game() / ".vex-mor-update-swap"));
+    EXPECT_EQ(readFile(game() / "a.dat"), "new a.dat");
+    EXPECT_EQ(readFile(game() / "a.dat.old"), "old a.dat");
+
+    // Until a start has put the old version back, no other installation may replace the record.
+    const std::map<std::string, std::string> halfway = listing(game());
+    EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error));
+    EXPECT_EQ(error, "Could not put the new version in place");
+    EXPECT_EQ(listing(game()), halfway);
 
     update::cleanUpAfterUpdate(game());
     EXPECT_EQ(listing(game()), before);
+}
+
+// The swap cut off before each of its changes in turn, as a kill would cut it off: the program
+// file is there at every instant, and the next start puts the old version back whole (a file only
+// the new version had goes too). Only a swap that ran to its end leaves the new version.
+TEST_F(GameFolder, ASwapCutOffAnywhereIsPutBackWholeAtTheNextStart) {
+    struct CutOff {};
+    const std::map<std::string, std::string> before = listing(game());
+    std::map<std::string, std::string> after = before;
+    after["vexmor"] = "file new game";
+    after["vexmor-server"] = "file new server";
+    after["libnew.so"] = "file new library";
+    const auto writeNewVersion = [&] {
+        writeFile(staging() / "new" / "vexmor", "new game");
+        writeFile(staging() / "new" / "vexmor-server", "new server");
+        writeFile(staging() / "new" / "libnew.so", "new library");
+    };
+
+    using Change = update::FolderChange;
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "with links" : "on a file system without links");
+        bool finished = false;
+        int k = 0;
+        for (; !finished && k < 100; ++k) {
+            SCOPED_TRACE("cut off before change " + std::to_string(k));
+            fs::remove_all(game());
+            fs::remove_all(staging());
+            writeOldVersion();
+            writeNewVersion();
+            int changes = 0;
+            const update::FolderChangeHook hook = [&](const Change& change) {
+                EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
+                if (changes++ == k) throw CutOff{};
+                if (!links && change.kind == Change::Kind::Link) {
+                    return std::make_error_code(std::errc::operation_not_permitted);
+                }
+                return std::error_code();
+            };
+            std::string error;
+            try {
+                finished = update::swapInNewVersion(staging() / "new", game(), error, hook);
+                EXPECT_TRUE(finished) << error;
+            } catch (const CutOff&) {
+            }
+            EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
+            update::cleanUpAfterUpdate(game());
+            EXPECT_EQ(listing(game()), finished ? after : before);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(k, 8);  // the manifest, the record, and a change or two per file
+    }
 }
 
 TEST_F(GameFolder, TheCleanUpAtStart) {

@@ -54,6 +54,21 @@ TEST(RunProcess, ArgumentsArriveAsTheyStand) {
     EXPECT_EQ(readFile(folder / "args"), expected);
 }
 
+TEST(RunProcess, AnEnvironmentGivenIsTheProgramsWholeEnvironment) {
+    const TempFolder folder;
+    const update_test::ScopedVariable secret("VEXMOR_TEST_CALLERS_OWN", "x");
+    const std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "ONLY=this"};
+    ASSERT_TRUE(runProcess("/bin/sh", {"-c", "/usr/bin/env > \"$0\"", (folder / "given").string()}, true, 0,
+                           &environment));
+    const std::string given = readFile(folder / "given");
+    EXPECT_NE(given.find("ONLY=this\n"), std::string::npos) << given;
+    EXPECT_NE(given.find("PATH=/usr/bin:/bin\n"), std::string::npos) << given;
+    EXPECT_EQ(given.find("VEXMOR_TEST_CALLERS_OWN"), std::string::npos) << given;
+
+    ASSERT_TRUE(runProcess("/bin/sh", {"-c", "/usr/bin/env > \"$0\"", (folder / "inherited").string()}, true));
+    EXPECT_NE(readFile(folder / "inherited").find("VEXMOR_TEST_CALLERS_OWN=x\n"), std::string::npos);
+}
+
 TEST(RunProcess, InheritsNoDescriptorButTheStandardOnes) {
     const int fd = ::open("/dev/null", O_RDONLY);  // deliberately not close-on-exec
     ASSERT_GE(fd, 0);

@@ -202,6 +202,9 @@ TEST(DownloadAddress, HttpsOrThisComputer) {
         {"http://user@localhost/g", false},
         {"http://evil.net@127.0.0.1/g", false},
         {"http://127.0.0.1@evil.net/g", false},
+        // A port before the '@' makes the part before it read like this computer's host and port.
+        {"http://localhost:80@evil.example/x", false},
+        {"http://127.0.0.1:1@evil.example/g", false},
         {"http:///g", false},
         {"http://[::1/g", false},
         {"HTTPS://dl.vex-mor.net/g", false},

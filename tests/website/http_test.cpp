@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +72,34 @@ uint16_t closedPort() {
     ::close(fd);
     return ntohs(address.sin_port);
 }
+
+// Sets or unsets environment variables of the test process for its lifetime, then puts them back.
+class ScopedEnvironment {
+public:
+    using Setting = std::pair<const char*, std::optional<std::string>>;
+    explicit ScopedEnvironment(std::initializer_list<Setting> settings) {
+        for (const Setting& s : settings) {
+            const char* old = std::getenv(s.first);
+            saved_.emplace_back(s.first, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+            apply(s);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Setting& s : saved_) apply(s);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    static void apply(const Setting& s) {
+        if (s.second) {
+            ::setenv(s.first, s.second->c_str(), 1);
+        } else {
+            ::unsetenv(s.first);
+        }
+    }
+    std::vector<Setting> saved_;
+};
 
 std::string pattern(size_t size) {
     std::string text(size, '\0');
@@ -234,35 +265,116 @@ TEST_F(HttpClient, RefusedAddressesAndTokensNeverReachTheNetwork) {
     EXPECT_EQ(httpJsonRequest(local).status, 200);
 }
 
-TEST_F(HttpClient, RedirectsAreFollowedOnlyToHttpsAndTakeNoTokenAlong) {
-    LocalHttpServer target(Transport::Tls, [](const HttpExchange&) { return answer(200, R"({"moved":true})"); });
-    LocalHttpServer secure(Transport::Tls, [&](const HttpExchange&) {
-        HttpReply reply = answer(302, "");
-        reply.headers.emplace_back("Location", "https://localhost:" + std::to_string(target.port()) + "/new");
+// Where a redirect may lead and what goes along: only to https; a body (the sign-in's name and
+// password) never to another site, the token never beyond the site the call began with; within
+// one site a redirect works as HTTP has it (307 and 308 repeat the POST, 302 and 303 make a GET).
+TEST_F(HttpClient, RedirectsGoOnlyToHttpsAndTakeNoSecretToAnotherSite) {
+    LocalHttpServer other(Transport::Tls, [](const HttpExchange&) { return answer(200, R"({"other":true})"); });
+    // "/r/STATUS/WHERE" redirects with that status to another site, within this one, or to http.
+    LocalHttpServer site(Transport::Tls, [&](const HttpExchange& e) {
+        if (e.target == "/new") return answer(200, R"({"same":true})");
+        const std::string where = e.target.substr(7);
+        std::string location = "http://127.0.0.1:" + std::to_string(site.port()) + "/new";
+        if (where == "other") location = "https://localhost:" + std::to_string(other.port()) + "/new";
+        if (where == "same") location = "/new";
+        HttpReply reply = answer(std::stoi(e.target.substr(3, 3)), "moved");
+        reply.headers.emplace_back("Location", location);
         return reply;
     });
-    HttpRequest request;
-    request.url = secure.baseUrl() + "/old";
-    request.token = "secret-token";
-    const HttpResult moved = httpJsonRequest(request);
-    EXPECT_EQ(moved.status, 200);
-    EXPECT_EQ(moved.body, R"({"moved":true})");
-    ASSERT_EQ(target.exchanges().size(), 1u);
-    EXPECT_EQ(target.exchanges()[0].target, "/new");
-    EXPECT_FALSE(target.exchanges()[0].hasHeader("authorization"));
+    const std::string signIn = R"({"login":"ann","password":"pw"})";
+    struct Case {
+        const char* path;
+        std::string body;
+        const char* error;      // empty: followed
+        const char* seenMethod;  // at the redirect's target
+        bool bodySeen;
+        bool tokenSeen;
+    };
+    const Case cases[] = {
+        {"/r/307/other", signIn, "The website redirected the request to another site", "", false, false},
+        {"/r/308/other", signIn, "The website redirected the request to another site", "", false, false},
+        {"/r/302/other", signIn, "", "GET", false, false},
+        {"/r/303/other", signIn, "", "GET", false, false},
+        {"/r/307/other", "", "", "POST", false, false},
+        {"/r/307/same", signIn, "", "POST", true, true},
+        {"/r/308/same", signIn, "", "POST", true, true},
+        {"/r/302/same", signIn, "", "GET", false, true},
+        {"/r/301/http", "", "The website redirected to an address without https", "", false, false},
+        {"/r/307/http", signIn, "The website redirected to an address without https", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.body.empty() ? " without a body" : " with a body"));
+        const size_t siteBefore = site.exchanges().size();
+        const size_t otherBefore = other.exchanges().size();
+        HttpRequest request;
+        request.method = "POST";
+        request.url = site.baseUrl() + c.path;
+        request.body = c.body;
+        request.token = "secret-token";
+        const HttpResult result = httpJsonRequest(request);
+        const bool toOther = std::string(c.path).find("other") != std::string::npos;
+        const std::vector<HttpExchange> seen = toOther ? other.exchanges() : site.exchanges();
+        const size_t firstNew = toOther ? otherBefore : siteBefore + 1;
+        if (*c.error != '\0') {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.error, c.error);
+            EXPECT_EQ(site.exchanges().size(), siteBefore + 1);
+            EXPECT_EQ(other.exchanges().size(), otherBefore);
+            continue;
+        }
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.body, toOther ? R"({"other":true})" : R"({"same":true})");
+        ASSERT_EQ(seen.size(), firstNew + 1);
+        const HttpExchange& followed = seen.back();
+        EXPECT_EQ(followed.target, "/new");
+        EXPECT_EQ(followed.method, c.seenMethod);
+        EXPECT_EQ(followed.body, c.bodySeen ? c.body : "");
+        EXPECT_EQ(followed.header("authorization"), c.tokenSeen ? "Bearer secret-token" : "");
+    }
 
-    LocalHttpServer plain(Transport::Plain, [&](const HttpExchange& e) {
-        if (e.target == "/new") return answer(200, "{}");
-        HttpReply reply = answer(301, "");
-        reply.headers.emplace_back("Location", "http://127.0.0.1:" + std::to_string(plain.port()) + "/new");
-        return reply;
-    });
-    request.url = plain.baseUrl() + "/old";
-    request.token.clear();
-    const HttpResult downgraded = httpJsonRequest(request);
-    EXPECT_EQ(downgraded.status, 0);
-    EXPECT_NE(downgraded.error, "");
-    EXPECT_EQ(plain.exchanges().size(), 1u);
+    // A release download may move to another site; the redirect's own body is not the file.
+    DownloadRequest download;
+    download.url = site.baseUrl() + "/r/302/other";
+    download.path = folder() / "moved";
+    download.expectedSize = 100;
+    EXPECT_EQ(httpDownload(download), "");
+    EXPECT_EQ(readFile(download.path), R"({"other":true})");
+    download.url = site.baseUrl() + "/r/302/http";
+    EXPECT_EQ(httpDownload(download), "The website redirected to an address without https");
+}
+
+// Plain http goes only to this computer, and never through a proxy that the environment names: the
+// proxy would see the request and its token.
+TEST_F(HttpClient, PlainHttpToThisComputerBypassesAnyProxy) {
+    LocalHttpServer proxy(Transport::Plain, [](const HttpExchange&) { return answer(200, R"({"proxy":true})"); });
+    LocalHttpServer server(Transport::Plain, [](const HttpExchange&) { return answer(200, "{}"); });
+    const std::string proxyUrl = proxy.baseUrl();
+    const ScopedEnvironment environment({{"http_proxy", proxyUrl},
+                                         {"HTTP_PROXY", proxyUrl},
+                                         {"all_proxy", proxyUrl},
+                                         {"ALL_PROXY", proxyUrl},
+                                         {"no_proxy", std::nullopt},
+                                         {"NO_PROXY", std::nullopt}});
+    for (const std::string host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        HttpRequest request;
+        request.url = "http://" + host + ":" + std::to_string(server.port()) + "/api/game/ticket";
+        request.method = "POST";
+        request.token = "secret-token";
+        const HttpResult result = httpJsonRequest(request);
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.body, "{}");
+
+        DownloadRequest download;
+        download.url = "http://" + host + ":" + std::to_string(server.port()) + "/game.tar.gz";
+        download.path = folder() / host;
+        download.expectedSize = 100;
+        EXPECT_EQ(httpDownload(download), "");
+        EXPECT_EQ(readFile(download.path), "{}");
+    }
+    EXPECT_EQ(proxy.connections(), 0);
+    ASSERT_EQ(server.exchanges().size(), 4u);
+    EXPECT_EQ(server.exchanges()[0].header("authorization"), "Bearer secret-token");
 }
 
 TEST_F(HttpClient, DownloadStreamsToTheFileWithProgress) {
