@@ -27,6 +27,7 @@
 #include "update/update_job.h"
 #include "website/api.h"
 #include "website/http_call.h"
+#include "world/anim_clock.h"
 #include "world/effects.h"
 #include "world/world_view.h"
 
@@ -93,6 +94,9 @@ public:
     uint16_t aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered);
     vxm::ControlState botInput(vxm::BotState& state, vxm::Session& session);
     void handlePlayKeys(vxm::Session& session);
+    // The clock the world, the HUD and the effects animate by: clock run round the drawing's
+    // period, so that it keeps every frame step in single precision.
+    float drawClock() const { return animationClock(clock); }
     // No movement, buttons or weapon change; the aim kept from the view (or 0).
     vxm::ControlState neutralControls(const vxm::Session* session) const;
     // The own player has a powerup choice open that was not put off.
@@ -186,7 +190,9 @@ public:
     int32_t chosenRole = 0;
     std::vector<uint8_t> visitedRooms;
     uint32_t lastLevelCounter = 0;
-    float clock = 0.0f;
+    // Seconds since start: the sum of the clamped frame times. A double, so that frame steps keep
+    // adding up however long the game runs; the drawing reads it through drawClock.
+    double clock = 0.0;
     float rechargeEffectTimer = 0.0f;
     float stepEffectsTimer = 0.0f;
     int32_t frameCounter = 0;

@@ -52,7 +52,7 @@ void ClientApp::frameWith(const InputFrame& in, float seconds) {
     const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0005f, 0.1f) : 0.0005f;
     frameDt = dt;
     clock += dt;
-    worldView.clock = clock;
+    worldView.clock = drawClock();
     audio.update(dt);
     hotKeys();
     runScreenLogic(dt);
@@ -256,7 +256,7 @@ void ClientApp::frameTimePreviews() {
     if (show == "later" || show == "tip6") hud.later = true;
     if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6' && session) {
         // The pointer rests on an action slot (tip6: the waiting powerup) until its tooltip shows.
-        const HudContext c = makeHudContext(hudScreenFrom(input), clock);
+        const HudContext c = makeHudContext(hudScreenFrom(input), drawClock());
         input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
         Platform::forceMousePosition(input.mouse);
     }
@@ -300,7 +300,7 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Playing:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, drawClock());
             if (anyPanelOpen(panels)) {
                 drawPausedOverlay(session->isLocal());
                 drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
@@ -314,14 +314,14 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Pause:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHud(*session, hud, visitedRooms, camera, clock);
+            drawHud(*session, hud, visitedRooms, camera, drawClock());
         }
         action = drawPauseMenu(*this);
         break;
     case Screen::Debug:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, drawClock());
         }
         drawPausedOverlay(true);
         if (session && anyPanelOpen(panels)) {

@@ -201,7 +201,7 @@ void ClientApp::handlePlayKeys(vxm::Session& s) {
     const bool offered = own.offer[0].powerup < kPowerupCount;
     if (!offered) hud.later = false;
 
-    const HudContext ui = makeHudContext(hudScreenFrom(input), clock);
+    const HudContext ui = makeHudContext(hudScreenFrom(input), drawClock());
     if (offered) {
         bool toggle = input.pressed(key::P) || input.padHit(pad::RightStick);
         if (!toggle && !hud.later && escLatch) {
