@@ -101,6 +101,8 @@ public:
     vxm::ControlState neutralControls(const vxm::Session* session) const;
     // The own player has a powerup choice open that was not put off.
     bool choicePending(const vxm::Session& session) const;
+    // The left button went down on the waiting-powerup badge this frame.
+    bool badgeClicked(const vxm::Session& session) const;
 
     // ---- Screens ----
     void showError(const std::string& title, const std::string& text, bool retry);
@@ -199,6 +201,11 @@ public:
     bool quit = false;
     bool escLatch = false;
     bool gamepadAiming = false;
+    // The left button went down on the interface (a menu button, a powerup card, the waiting
+    // badge, a panel), not on the game: it fires nothing until it comes up again.
+    bool fireHeldBack = false;
+    // This frame's left press became a shot.
+    bool pressFired = false;
     bool wasDrained = false;
     int16_t aimLock = -1;
     std::vector<AimCandidate> aimCandidates;

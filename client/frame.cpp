@@ -48,6 +48,8 @@ void ClientApp::frame() { frameWith(InputFrame::fromPlatform(), Platform::frameS
 
 void ClientApp::frameWith(const InputFrame& in, float seconds) {
     input = in;
+    if (!input.mouseDown[0]) fireHeldBack = false;
+    pressFired = false;
     // The first frame measures 0 and a stall can last seconds: neither may stop or burst the game.
     const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0005f, 0.1f) : 0.0005f;
     frameDt = dt;
@@ -76,6 +78,10 @@ void ClientApp::frameWith(const InputFrame& in, float seconds) {
     }
 
     const ScreenAction action = drawFrame();
+    // A left press that did not become a shot went to the interface: a button (RESUME, SINGLE
+    // PLAYER, the debug menu's), a powerup card, the waiting badge, a panel. The game that this
+    // press resumes or starts must not read the still-held button as fire.
+    if (input.mouseClicked[0] && !pressFired) fireHeldBack = true;
     ++frameCounter;
     if (options.frames >= 1 && frameCounter >= options.frames) {
         endFrame(options.screenshot.empty() ? nullptr : options.screenshot.c_str());
