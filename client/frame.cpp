@@ -260,10 +260,14 @@ void ClientApp::frameTimePreviews() {
         panels.terminal = true;
     }
     if (show == "later" || show == "tip6") hud.later = true;
-    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6' && session) {
-        // The pointer rests on an action slot (tip6: the waiting powerup) until its tooltip shows.
+    // The pointer rests on an action slot (tip6, later: the waiting powerup) until its tooltip
+    // shows.
+    int32_t restingSlot = -1;
+    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6') restingSlot = show[3] - '0';
+    if (show == "later") restingSlot = 6;
+    if (restingSlot >= 0 && session) {
         const HudContext c = makeHudContext(hudScreenFrom(input), drawClock());
-        input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
+        input.mouse = actionSlotCenter(c, restingSlot, showsEnergyBar(*session));
         Platform::forceMousePosition(input.mouse);
     }
     if (show.size() == 6 && show.rfind("frame", 0) == 0 && show[5] >= '0' && show[5] <= '9' && session) {
