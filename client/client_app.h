@@ -27,6 +27,7 @@
 #include "update/update_job.h"
 #include "website/api.h"
 #include "website/http_call.h"
+#include "world/anim_clock.h"
 #include "world/effects.h"
 #include "world/world_view.h"
 
@@ -93,10 +94,15 @@ public:
     uint16_t aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered);
     vxm::ControlState botInput(vxm::BotState& state, vxm::Session& session);
     void handlePlayKeys(vxm::Session& session);
+    // The clock the world, the HUD and the effects animate by: clock run round the drawing's
+    // period, so that it keeps every frame step in single precision.
+    float drawClock() const { return animationClock(clock); }
     // No movement, buttons or weapon change; the aim kept from the view (or 0).
     vxm::ControlState neutralControls(const vxm::Session* session) const;
     // The own player has a powerup choice open that was not put off.
     bool choicePending(const vxm::Session& session) const;
+    // The left button went down on the waiting-powerup badge this frame.
+    bool badgeClicked(const vxm::Session& session) const;
 
     // ---- Screens ----
     void showError(const std::string& title, const std::string& text, bool retry);
@@ -186,13 +192,20 @@ public:
     int32_t chosenRole = 0;
     std::vector<uint8_t> visitedRooms;
     uint32_t lastLevelCounter = 0;
-    float clock = 0.0f;
+    // Seconds since start: the sum of the clamped frame times. A double, so that frame steps keep
+    // adding up however long the game runs; the drawing reads it through drawClock.
+    double clock = 0.0;
     float rechargeEffectTimer = 0.0f;
     float stepEffectsTimer = 0.0f;
     int32_t frameCounter = 0;
     bool quit = false;
     bool escLatch = false;
     bool gamepadAiming = false;
+    // The left button went down on the interface (a menu button, a powerup card, the waiting
+    // badge, a panel), not on the game: it fires nothing until it comes up again.
+    bool fireHeldBack = false;
+    // This frame's left press became a shot.
+    bool pressFired = false;
     bool wasDrained = false;
     int16_t aimLock = -1;
     std::vector<AimCandidate> aimCandidates;

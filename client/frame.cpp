@@ -48,11 +48,13 @@ void ClientApp::frame() { frameWith(InputFrame::fromPlatform(), Platform::frameS
 
 void ClientApp::frameWith(const InputFrame& in, float seconds) {
     input = in;
+    if (!input.mouseDown[0]) fireHeldBack = false;
+    pressFired = false;
     // The first frame measures 0 and a stall can last seconds: neither may stop or burst the game.
     const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0005f, 0.1f) : 0.0005f;
     frameDt = dt;
     clock += dt;
-    worldView.clock = clock;
+    worldView.clock = drawClock();
     audio.update(dt);
     hotKeys();
     runScreenLogic(dt);
@@ -76,6 +78,10 @@ void ClientApp::frameWith(const InputFrame& in, float seconds) {
     }
 
     const ScreenAction action = drawFrame();
+    // A left press that did not become a shot went to the interface: a button (RESUME, SINGLE
+    // PLAYER, the debug menu's), a powerup card, the waiting badge, a panel. The game that this
+    // press resumes or starts must not read the still-held button as fire.
+    if (input.mouseClicked[0] && !pressFired) fireHeldBack = true;
     ++frameCounter;
     if (options.frames >= 1 && frameCounter >= options.frames) {
         endFrame(options.screenshot.empty() ? nullptr : options.screenshot.c_str());
@@ -254,10 +260,14 @@ void ClientApp::frameTimePreviews() {
         panels.terminal = true;
     }
     if (show == "later" || show == "tip6") hud.later = true;
-    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6' && session) {
-        // The pointer rests on an action slot (tip6: the waiting powerup) until its tooltip shows.
-        const HudContext c = makeHudContext(hudScreenFrom(input), clock);
-        input.mouse = actionSlotCenter(c, show[3] - '0', showsEnergyBar(*session));
+    // The pointer rests on an action slot (tip6, later: the waiting powerup) until its tooltip
+    // shows.
+    int32_t restingSlot = -1;
+    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6') restingSlot = show[3] - '0';
+    if (show == "later") restingSlot = 6;
+    if (restingSlot >= 0 && session) {
+        const HudContext c = makeHudContext(hudScreenFrom(input), drawClock());
+        input.mouse = actionSlotCenter(c, restingSlot, showsEnergyBar(*session));
         Platform::forceMousePosition(input.mouse);
     }
     if (show.size() == 6 && show.rfind("frame", 0) == 0 && show[5] >= '0' && show[5] <= '9' && session) {
@@ -300,7 +310,7 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Playing:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, drawClock());
             if (anyPanelOpen(panels)) {
                 drawPausedOverlay(session->isLocal());
                 drawInventoryPanels(panels, *session, worldView, audio, uiScale(), hudScreenFrom(input));
@@ -314,14 +324,14 @@ ScreenAction ClientApp::drawFrame() {
     case Screen::Pause:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHud(*session, hud, visitedRooms, camera, clock);
+            drawHud(*session, hud, visitedRooms, camera, drawClock());
         }
         action = drawPauseMenu(*this);
         break;
     case Screen::Debug:
         if (session) {
             drawWorld(worldView, *session, effects);
-            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, clock);
+            drawHudOn(hudScreenFrom(input), *session, hud, visitedRooms, camera, drawClock());
         }
         drawPausedOverlay(true);
         if (session && anyPanelOpen(panels)) {

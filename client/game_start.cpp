@@ -186,6 +186,7 @@ void crowdScene(World& world, uint16_t playerId, Vec2 P, int32_t chosenRole) {
     }
     PlayerState* p = world.findPlayer(playerId);
     if (!p) return;
+    p->spawnGuard = 0.0f;
     const uint8_t role = static_cast<uint8_t>(std::clamp(chosenRole, 0, 2));
     setRole(*p, role);
     p->aim = 0.3f;

@@ -6,6 +6,7 @@
 
 #include "render/draw.h"
 #include "render/font.h"
+#include "world/anim_clock.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ float Effects::nextRandom() {
 }
 
 void Effects::update(float dt) {
-    clock += dt;
+    clock = animationClock(static_cast<double>(clock) + static_cast<double>(dt));
     for (Spark& s : sparks) {
         s.lifeLeft -= dt;
         s.position.x += s.velocity.x * dt;

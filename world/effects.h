@@ -76,7 +76,7 @@ struct Effects {
     // hit, read by the figures, fading at 9 a second.
     std::unordered_map<uint16_t, float> flashes;
     float shake = 0.0f;  // 0-1; the event presentation adds to it and caps it at 1
-    float clock = 0.0f;  // the sum of all update steps
+    float clock = 0.0f;  // the sum of all update steps, run round the drawing's period (anim_clock.h)
     Vec2 shakeOffset;    // camera offset of the shake this frame
     uint32_t random = 777;
 

@@ -9,6 +9,7 @@
 #include "game/content.h"
 #include "render/font.h"
 #include "render/icons.h"
+#include "world/anim_clock.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ void drawActionBar(const HudContext& c, vxm::Session& session, HudState& hud) {
     if (hovered == kHoverNothing) return;
     if (c.screen.leftHeld && !hud.panelOpen) return;
     if (hovered < kActionSlotCount && slots[static_cast<size_t>(hovered)].empty) return;
-    if (c.t - hud.barHoverSince < kHoverDelay) return;
+    if (animationElapsed(c.t, hud.barHoverSince) < kHoverDelay) return;
     if (hovered < kActionSlotCount) {
         drawTooltip(fillSlotTooltip(hovered, own, own.role % 3), bar.slotRect(hovered), s, c.W);
     } else if (hovered == kHoverBadge) {

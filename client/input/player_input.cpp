@@ -79,7 +79,11 @@ vxm::ControlState ClientApp::readInput(vxm::Session& session) {
     if (input.down(key::A) || input.down(key::Left)) x -= 1.0f;
     if (input.down(key::D) || input.down(key::Right)) x += 1.0f;
 
-    c.fire = !panel && input.mouseDown[0];
+    // A press on the waiting badge brings the powerup choice back: it is no shot, and neither is
+    // the rest of that press.
+    if (!panel && badgeClicked(session)) fireHeldBack = true;
+    c.fire = !panel && input.mouseDown[0] && !fireHeldBack;
+    if (c.fire && input.mouseClicked[0]) pressFired = true;
     c.dash = input.down(key::Space) || input.down(key::LeftShift) || (!panel && input.mouseDown[1]);
     c.ability = input.down(key::F) || (!panel && input.mouseDown[2]);
     if (std::fabs(input.mouseDelta.x) + std::fabs(input.mouseDelta.y) > 1.0f || c.fire) gamepadAiming = false;
@@ -196,12 +200,18 @@ bool ClientApp::choicePending(const vxm::Session& s) const {
     return s.view().own.offer[0].powerup < kPowerupCount && !hud.later;
 }
 
+bool ClientApp::badgeClicked(const vxm::Session& s) const {
+    if (!input.mouseClicked[0]) return false;
+    const HudContext ui = makeHudContext(hudScreenFrom(input), drawClock());
+    return powerupBadgeHit(ui, input.mouse, s.view(), hud.later, showsEnergyBar(s));
+}
+
 void ClientApp::handlePlayKeys(vxm::Session& s) {
     const vxm::OwnPlayer& own = s.view().own;
     const bool offered = own.offer[0].powerup < kPowerupCount;
     if (!offered) hud.later = false;
 
-    const HudContext ui = makeHudContext(hudScreenFrom(input), clock);
+    const HudContext ui = makeHudContext(hudScreenFrom(input), drawClock());
     if (offered) {
         bool toggle = input.pressed(key::P) || input.padHit(pad::RightStick);
         if (!toggle && !hud.later && escLatch) {
@@ -209,8 +219,7 @@ void ClientApp::handlePlayKeys(vxm::Session& s) {
             toggle = true;
         }
         // A click on the waiting badge reopens the offer.
-        if (!toggle && input.mouseClicked[0] && powerupBadgeHit(ui, input.mouse, s.view(), hud.later, showsEnergyBar(s)))
-            toggle = true;
+        if (!toggle && badgeClicked(s)) toggle = true;
         if (toggle) {
             hud.later = !hud.later;
             audio.play(hud.later ? kSoundUiClick : kSoundSkillOffer, 0.6f, 0.0f, 1.0f);

@@ -9,8 +9,8 @@ MenuLayout menuLayout() {
     return MenuLayout{static_cast<float>(Platform::windowWidth()), static_cast<float>(Platform::windowHeight()), uiScale()};
 }
 
-std::string connectingDots(float clock) {
-    const int64_t steps = static_cast<int64_t>(std::floor(std::max(0.0f, clock) * 3.0f));
+std::string connectingDots(double clock) {
+    const int64_t steps = static_cast<int64_t>(std::floor(std::max(0.0, clock) * 3.0));
     return std::string(static_cast<size_t>(steps % 4), '.');
 }
 

@@ -49,7 +49,7 @@ void drawMenuBackdrop(ClientApp& app);
 void drawPausedOverlay(bool paused);
 
 // The connecting title's dots: none, one, two, three, again none, three steps a second.
-std::string connectingDots(float clock);
+std::string connectingDots(double clock);
 // The server-down countdown in whole seconds, rounded up and never below 1.
 int32_t countdownSeconds(float seconds);
 // The update screen's bar: the part of the download done, 0..1 (1 while installing).

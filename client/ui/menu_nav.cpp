@@ -7,6 +7,7 @@
 #include "client/ui/sound_out.h"
 #include "platform/platform.h"
 #include "render/font.h"
+#include "world/anim_clock.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ MenuNav::MenuNav() : clipboard([] { return Platform::clipboardText(); }) {}
 void MenuNav::begin(const InputFrame& input, float frameSeconds) {
     input_ = &input;
     counter = 0;
-    clock += frameSeconds;
+    clock = animationClock(static_cast<double>(clock) + static_cast<double>(frameSeconds));
     mouseMoved = std::fabs(input.mouseDelta.x) + std::fabs(input.mouseDelta.y) > 0.5f;
 
     const bool e = edit >= 0;

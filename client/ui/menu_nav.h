@@ -50,7 +50,7 @@ public:
     // The focused text field starts editing at once (Tab out of a field, or a screen handing the
     // keyboard to a field).
     bool refocus = false;
-    float clock = 0.0f;  // seconds, for the text cursor's blink
+    float clock = 0.0f;  // seconds run round the drawing's period, for the text cursor's blink
 
     MenuNav();
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app_fixture.h"
+#include "art/theme_art.h"
 #include "game/content.h"
+#include "world/anim_clock.h"
 
 namespace {
 
@@ -23,11 +25,50 @@ TEST(ClientFrame, FrameTimeIsClampedAndDrivesTheClock) {
         float used;
     };
     for (const Case c : {Case{0.0f, 0.0005f}, Case{2.0f, 0.1f}, Case{0.02f, 0.02f}, Case{NAN, 0.0005f}, Case{-1.0f, 0.0005f}}) {
-        const float before = app->clock;
+        const double before = app->clock;
         app->frameWith(InputFrame{}, c.measured);
         EXPECT_EQ(app->frameDt, c.used) << c.measured;
-        EXPECT_NEAR(app->clock - before, c.used, 1e-5f);
-        EXPECT_EQ(app->worldView.clock, app->clock);
+        EXPECT_NEAR(app->clock - before, c.used, 1e-7);
+        EXPECT_EQ(app->worldView.clock, static_cast<float>(app->clock));
+    }
+}
+
+// Days into a run (at 144 frames a second a single-precision clock stops taking frame steps after
+// about 36 hours), every frame still moves what is drawn: the world view's clock and frame step, the
+// level art's own life (the jungle's creatures come and go by its frame steps), the effects and the
+// menus' clocks. One run also crosses the wrap of the drawing's clock.
+TEST(ClientFrame, DaysIntoARunTheDrawingStillMovesEveryFrame) {
+    Options o = playOptions();
+    o.level = 5;  // THE JUNGLE
+    constexpr float kFrame = 1.0f / 144.0f;
+    for (const double start : {1.0e6, 3.0e7, 1000.0 * kAnimationPeriod - 0.5}) {
+        SCOPED_TRACE(start);
+        TestApp app(o);
+        app->clock = start;
+        app->effects.clock = static_cast<float>(start);
+        app->menu.clock = static_cast<float>(start);
+        app->frameWith(InputFrame{}, kFrame);
+        ASSERT_TRUE(app->worldView.themeArt);
+        int32_t unsteady = 0;
+        size_t creatures = 0;
+        for (int32_t i = 0; i < 3 * 144; ++i) {
+            const float view = app->worldView.clock;
+            const float effects = app->effects.clock;
+            const float menu = app->menu.clock;
+            app->frameWith(InputFrame{}, kFrame);
+            // Each clock moved by the frame; the one frame at the wrap may count as a step of 0.
+            const bool steady = std::fabs(app->worldView.frameDt - kFrame) < 2e-4f &&
+                                std::fabs(animationElapsed(app->worldView.clock, view) - kFrame) < 2e-4f &&
+                                std::fabs(animationElapsed(app->effects.clock, effects) - kFrame) < 2e-4f &&
+                                std::fabs(animationElapsed(app->menu.clock, menu) - kFrame) < 2e-4f;
+            unsteady += steady ? 0 : 1;
+            std::vector<art::ArtPool> pools;
+            app->worldView.themeArt->listPools(pools);
+            for (const art::ArtPool& pool : pools) creatures = std::max(creatures, pool.size);
+        }
+        EXPECT_LE(unsteady, 1);
+        EXPECT_GT(creatures, 0u);
+        EXPECT_NEAR(app->clock - start, 3.0 + kFrame, 1e-4);
     }
 }
 

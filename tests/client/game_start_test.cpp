@@ -137,6 +137,8 @@ TEST(SinglePlayerStart, ShowcasesBuildFrozenScenes) {
         EXPECT_EQ(s.game->world().players.size(), c.players);
         EXPECT_EQ(s.game->world().enemies.size(), c.enemies);
         EXPECT_EQ(s.game->view().players.size(), c.players);  // the view shows the scene at once
+        // Nobody stands see-through behind spawn protection, the local player included.
+        for (const PlayerState& p : s.game->world().players) EXPECT_EQ(p.spawnGuard, 0.0f) << p.name;
         // Paused: a second of frames changes nothing.
         const uint32_t tick = s.game->world().tick;
         s.game->update(1.0f, vxm::ControlState{});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app_fixture.h"
+#include "client/hud/action_bar.h"
+#include "client/hud/powerup_choice.h"
 #include "client/input/aim.h"
 #include "game/content.h"
 
@@ -215,6 +218,154 @@ TEST_F(PlayerInputTest, TheBotsInputBecomesFrameControls) {
     EXPECT_LT(c.aim, kTwoPi);
     EXPECT_EQ(c.aimDistance, 0.0f);
     EXPECT_EQ(c.beamTarget, 0);
+}
+
+// A left click that the interface used, played through whole frames: the game it resumes or starts
+// meets the button still held, and must not read it as fire until it comes up. The player carries
+// plasma, so that every shot shows in the cells.
+class HeldClick : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    static InputFrame left(Vec2 at, bool clicked) {
+        InputFrame in;
+        in.mouse = at;
+        in.mouseDown[0] = true;
+        in.mouseClicked[0] = clicked;
+        return in;
+    }
+    static HudContext window() {
+        HudScreen screen;
+        screen.width = 1280;
+        screen.height = 720;
+        return makeHudContext(screen, 0.0f);
+    }
+    static void arm(TestApp& app) {
+        PlayerState& p = app.player();
+        p.weapons = static_cast<uint8_t>(p.weapons | (1u << kWeaponPlasma));
+        p.weapon = kWeaponPlasma;
+        p.ammo[kWeaponPlasma] = 180;
+        p.invincible = 1;
+        app.local().resetView();
+    }
+    static uint16_t cells(TestApp& app) { return app.player().ammo[kWeaponPlasma]; }
+    static void offer(TestApp& app) {
+        app.local().world().offerPowerups(app.player(), 1);
+        app.local().resetView();
+        ASSERT_TRUE(offerOpen(app->session->view().own));
+    }
+};
+
+TEST_F(HeldClick, AButtonCardOrBadgeClickedWithTheLeftButtonFiresNothingUntilItComesUp) {
+    // On a 1280 x 720 window: the first button of the title and of the pause menu (SINGLE PLAYER,
+    // RESUME) is 340 x 54 at 0.42 H in the middle; the debug panel's ORB is the first of its event
+    // buttons (115.5 x 40 at (400, 217)), its level buttons are 42.6 x 36 at y 291, 6 apart from x 400.
+    const Vec2 firstMenuButton{640.0f, 0.42f * 720.0f + 27.0f};
+    struct Case {
+        const char* name;
+        Options options;
+        // Brings the app to the click and says where it lands.
+        std::function<Vec2(TestApp&)> before;
+        // Frames after the click, with the button still down.
+        std::function<void(TestApp&, Vec2)> after;
+    };
+    auto toPause = [&](TestApp& app) {
+        InputFrame esc;
+        esc.press(key::Escape);
+        app->frameWith(esc, kDt);
+        EXPECT_EQ(app->screen, Screen::Pause);
+        return firstMenuButton;
+    };
+    auto toDebug = [](TestApp& app) {
+        InputFrame grave;
+        grave.press(key::Grave);
+        app->frameWith(grave, kDt);
+        EXPECT_EQ(app->screen, Screen::Debug);
+    };
+    auto nothingMore = [](TestApp&, Vec2) {};
+    const std::vector<Case> cases = {
+        {"RESUME", playOptions(), toPause, nothingMore},
+        {"SINGLE PLAYER", quietOptions(), [&](TestApp&) { return firstMenuButton; }, nothingMore},
+        {"the debug menu's ORB",
+         playOptions(),
+         [&](TestApp& app) {
+             toDebug(app);
+             return Vec2{400.0f + 115.5f / 2.0f, 217.0f + 20.0f};
+         },
+         nothingMore},
+        {"the debug menu's level 2",
+         playOptions(),
+         [&](TestApp& app) {
+             toDebug(app);
+             return Vec2{400.0f + 48.6f + 21.3f, 291.0f + 18.0f};
+         },
+         nothingMore},
+        {"a powerup card",
+         playOptions(),
+         [&](TestApp& app) {
+             offer(app);
+             const Rect card = layoutPowerupChoice(app->session->view().own, window()).card(0);
+             return Vec2{card.x + card.w / 2.0f, card.y + card.h / 2.0f};
+         },
+         nothingMore},
+        {"the waiting badge",
+         playOptions(),
+         [&](TestApp& app) {
+             offer(app);
+             InputFrame p;
+             p.press(key::P);
+             app->frameWith(p, kDt);
+             EXPECT_TRUE(app->hud.later);
+             return actionSlotCenter(window(), 6, false);
+         },
+         // The choice is back: key 1 takes it, the button still down.
+         [](TestApp& app, Vec2 at) {
+             EXPECT_FALSE(app->hud.later);
+             InputFrame pick = left(at, false);
+             pick.press(key::Digit1);
+             app->frameWith(pick, kDt);
+             EXPECT_GE(app.player().offer[0].powerup, kPowerupCount);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app(c.options);
+        app->frameWith(InputFrame{}, kDt);
+        if (app->session) arm(app);
+        const Vec2 at = c.before(app);
+        app->frameWith(left(at, true), kDt);
+        ASSERT_TRUE(app->session);
+        ASSERT_EQ(app->screen, Screen::Playing);
+        if (!c.options.play) arm(app);  // the click started this game
+        c.after(app, at);
+        const uint16_t before = cells(app);
+        EXPECT_EQ(before, 180);
+        for (int32_t i = 0; i < 40; ++i) app->frameWith(left(at, false), kDt);
+        EXPECT_EQ(cells(app), before);
+
+        // Up and down again: that press is the game's.
+        app->frameWith(InputFrame{}, kDt);
+        app->frameWith(left(at, true), kDt);
+        for (int32_t i = 0; i < 40; ++i) app->frameWith(left(at, false), kDt);
+        EXPECT_LT(cells(app), before);
+    }
+}
+
+TEST_F(HeldClick, AHeldBackButtonLeavesTheGamepadTriggerFiring) {
+    TestApp app(playOptions());
+    app->frameWith(InputFrame{}, kDt);
+    arm(app);
+    InputFrame esc;
+    esc.press(key::Escape);
+    app->frameWith(esc, kDt);
+    const Vec2 resume{640.0f, 0.42f * 720.0f + 27.0f};
+    app->frameWith(left(resume, true), kDt);
+    ASSERT_EQ(app->screen, Screen::Playing);
+    InputFrame trigger = left(resume, false);
+    trigger.hasPad = true;
+    trigger.padDown[pad::RightTrigger] = true;
+    for (int32_t i = 0; i < 40; ++i) app->frameWith(trigger, kDt);
+    EXPECT_LT(cells(app), 180);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST(CommandLine, RefusalsCarryTheirTextAndEndTheParse) {
         {{"--class", ""}, "--class expects dps, tank or healer\n", false},
         {{"--size", "639x400"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
         {{"--size", "800x359"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
+        {{"--size", "640x359"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
+        {{"--size", "639x360"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
         {{"--size", "800"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
         {{"--size", "x"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
         {{"--size", "800X600"}, "--size expects WIDTHxHEIGHT, at least 640x360\n", false},
@@ -109,14 +111,20 @@ TEST(CommandLine, HelpAndAudioExportEndTheParseWhereTheyStand) {
 }
 
 TEST(CommandLine, SizeBelowTheWindowMinimumIsAcceptedAsTyped) {
-    const CommandLine line = parse({"--size", "700x400"});
-    ASSERT_EQ(line.kind, LaunchKind::Run);
-    EXPECT_EQ(line.width, 700);
-    EXPECT_EQ(line.height, 400);
-    const CommandLine loose = parse({"--size", " 900x 500trailing"});
-    ASSERT_EQ(loose.kind, LaunchKind::Run);
-    EXPECT_EQ(loose.width, 900);
-    EXPECT_EQ(loose.height, 500);
+    struct Case {
+        const char* value;
+        int32_t width;
+        int32_t height;
+    };
+    // 640x360, the least the refusal names, is accepted, as is one point more either way.
+    for (const Case c : {Case{"700x400", 700, 400}, Case{"640x360", 640, 360}, Case{"641x360", 641, 360},
+                         Case{"640x361", 640, 361}, Case{" 900x 500trailing", 900, 500}}) {
+        SCOPED_TRACE(c.value);
+        const CommandLine line = parse({"--size", c.value});
+        EXPECT_EQ(line.kind, LaunchKind::Run);
+        EXPECT_EQ(line.width, c.width);
+        EXPECT_EQ(line.height, c.height);
+    }
 }
 
 TEST(CommandLine, NumberReaders) {

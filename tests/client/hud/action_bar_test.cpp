@@ -7,6 +7,7 @@
 #include "client/hud/item_tooltip.h"
 #include "drawn.h"
 #include "support/map_session.h"
+#include "world/anim_clock.h"
 
 namespace {
 
@@ -167,6 +168,13 @@ TEST_F(BarHover, ATooltipShowsAfterTheElementWasHoveredForAMoment) {
     hud.gamepadInUse = true;
     EXPECT_FALSE(tooltipAt(4.0f, slot(0)));
     EXPECT_FALSE(tooltipAt(5.0f, slot(0)));
+}
+
+TEST_F(BarHover, ARestAcrossTheWrapOfTheClockStillCounts) {
+    const float end = static_cast<float>(kAnimationPeriod);
+    EXPECT_FALSE(tooltipAt(end - 0.1f, slot(0)));
+    EXPECT_FALSE(tooltipAt(0.0f, slot(0)));
+    EXPECT_TRUE(tooltipAt(0.1f, slot(0)));
 }
 
 TEST_F(BarHover, ChipsAndTheWaitingBadgeHaveTooltipsToo) {

@@ -141,11 +141,18 @@ TEST(HudInput, TipPreviewsRestThePointerOnTheBarUntilTheTooltipShows) {
     EXPECT_FLOAT_EQ(app->input.mouse.y, slot.y);
     EXPECT_TRUE(Drawn::capture().hasExactly(0xf51b110c));  // the tooltip box
 
-    o.show = "tip6";
-    TestApp waiting(o);
-    for (int32_t i = 0; i < 20; ++i) waiting->frameWith(InputFrame{}, kDt);
-    EXPECT_TRUE(waiting->hud.later);
-    EXPECT_EQ(waiting->hud.barHover, kHoverBadge);
+    // A powerup choice put off, with the pointer resting on the waiting badge.
+    const Vec2 badge = actionSlotCenter(windowContext(), 6, false);
+    for (const char* show : {"tip6", "later"}) {
+        SCOPED_TRACE(show);
+        o.show = show;
+        TestApp waiting(o);
+        for (int32_t i = 0; i < 20; ++i) waiting->frameWith(InputFrame{}, kDt);
+        EXPECT_TRUE(waiting->hud.later);
+        EXPECT_FLOAT_EQ(waiting->input.mouse.x, badge.x);
+        EXPECT_FLOAT_EQ(waiting->input.mouse.y, badge.y);
+        EXPECT_EQ(waiting->hud.barHover, kHoverBadge);
+    }
 }
 
 TEST(HudInput, FramePreviewsRestThePointerOnAnExistingPartyFrame) {
