@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::array<Glyph, BitmapFont::kGlyphCount> kGlyphs = layoutFontGlyphs();
-static_assert(kGlyphs.back().y == 100, "the 224 glyphs fill ten rows of boxes");
+static_assert(kGlyphs.back().y == 1 + 11 * (BitmapFont::kBoxRows - 1), "the 224 glyphs fill ten rows of boxes");
 
 constexpr uint32_t kQuestionMark = 63;
 

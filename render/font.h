@@ -21,6 +21,7 @@ struct BitmapFont {
     static constexpr int32_t kBitmapSize = 128;       // the 1-bit image is 128 x 128
     static constexpr int32_t kAtlasWidth = 128;
     static constexpr int32_t kAtlasHeight = 132;      // the bitmap plus four rows of white
+    static constexpr int32_t kBoxRows = 10;           // rows of glyph boxes, 11 pixels apart
 };
 
 // Width in font pixels of each glyph, code points 32 to 255 in order (16 a row). Code points
@@ -71,6 +72,21 @@ constexpr std::array<Glyph, BitmapFont::kGlyphCount> layoutFontGlyphs() {
         x += w + 1;
     }
     return glyphs;
+}
+// Where the glyph boxes of each row of the atlas start: bit x of word row * 4 + x / 32 is set when
+// a box starts at column x, and once more where the row's next box would start after its last
+// (so every box ends one column before the next set bit). The renderer filters small text within
+// a glyph's own box with it.
+constexpr std::array<uint32_t, BitmapFont::kBoxRows * 4> glyphBoxStarts() {
+    std::array<uint32_t, BitmapFont::kBoxRows * 4> bits{};
+    const std::array<Glyph, BitmapFont::kGlyphCount> glyphs = layoutFontGlyphs();
+    auto mark = [&bits](int32_t row, int32_t x) { bits[static_cast<size_t>(row * 4 + x / 32)] |= 1u << (x % 32); };
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int32_t row = (glyphs[i].y - 1) / 11;
+        mark(row, glyphs[i].x);
+        if (i + 1 == glyphs.size() || glyphs[i + 1].y != glyphs[i].y) mark(row, glyphs[i].x + glyphs[i].width + 1);
+    }
+    return bits;
 }
 // Fills a kAtlasWidth x kAtlasHeight x 4-byte RGBA buffer: white everywhere, alpha from the
 // glyph bits, the rows below the bitmap opaque.

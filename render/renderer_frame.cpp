@@ -2,8 +2,10 @@
 // frame, then the screen pass (multisampled and resolved when 4x is available).
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <cstring>
 
+#include "render/font.h"
 #include "render/renderer.h"
 
 namespace {
@@ -12,6 +14,23 @@ namespace {
 struct FrameUniform {
     float toClip[4];
 };
+
+// The uniform block of the fragment shader: where the glyph boxes of the atlas lie, so that text
+// drawn below the font's size is filtered within each glyph's own box, and whether the texture
+// bound is the atlas at all.
+struct AtlasUniform {
+    uint32_t boxStarts[BitmapFont::kBoxRows][4];
+    uint32_t mode[4];
+};
+static_assert(sizeof(AtlasUniform) == 176, "std140 layout of the shader's Atlas block");
+
+AtlasUniform atlasUniform(bool atlas) {
+    static constexpr std::array<uint32_t, BitmapFont::kBoxRows * 4> kStarts = glyphBoxStarts();
+    AtlasUniform u{};
+    std::memcpy(u.boxStarts, kStarts.data(), sizeof u.boxStarts);
+    u.mode[0] = atlas ? 1u : 0u;
+    return u;
+}
 
 constexpr uint32_t kVertexBytes = sizeof(Vertex2D);
 // GPU buffers start at this many vertices and then double, so a growing scene settles quickly.
@@ -62,6 +81,8 @@ void GpuRenderer::drawList(SDL_GPUCommandBuffer* commands, SDL_GPURenderPass* pa
         const int32_t textureId = command.texture < 0 ? -1 : command.texture;
         if (!textureBound || textureId != boundTexture) {
             SDL_BindGPUFragmentSamplers(pass, 0, &binding, 1);
+            const AtlasUniform atlas = atlasUniform(textureId < 0);
+            SDL_PushGPUFragmentUniformData(commands, 0, &atlas, sizeof atlas);
             boundTexture = textureId;
             textureBound = true;
         }

@@ -29,7 +29,8 @@ SDL_GPUShader* createShader(SDL_GPUDevice* device, SDL_GPUShaderFormat format, S
         info.code_size = (vertex ? sizeof draw_vert_msl : sizeof draw_frag_msl) - 1;
         info.entrypoint = "main0";
     }
-    info.num_uniform_buffers = vertex ? 1 : 0;
+    // The vertex shader's points-to-clip mapping; the fragment shader's atlas box table.
+    info.num_uniform_buffers = 1;
     info.num_samplers = vertex ? 0 : 1;
     return SDL_CreateGPUShader(device, &info);
 }
