@@ -3,21 +3,15 @@
 // --warp and the game side of --show), and leaving a game.
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "client/client_app.h"
 #include "client/game_start.h"
 #include "game/content.h"
+#include "session/run_seed.h"
 #include "session/text.h"
 #include "world/level_theme.h"
 
 namespace {
-
-// A run seed from the system's random source, 31 bits.
-uint32_t randomRunSeed() {
-    std::random_device source;
-    return static_cast<uint32_t>(source()) & 0x7FFFFFFFu;
-}
 
 // Index into map.rooms of main-path entry i, the last entry when the path is shorter; -1 for a
 // level without a path.
@@ -367,7 +361,7 @@ bool prepareSinglePlayer(vxm::LocalSession& game, const Options& options, int32_
 
 void ClientApp::startTitleDemo() {
     WorldConfig config;
-    config.runSeed = randomRunSeed();
+    config.runSeed = vxm::drawRunSeed();
     config.startLevel = 1;
     config.clearDelay = 10.0f;
     config.hazardsOn = 1;
@@ -383,7 +377,7 @@ void ClientApp::startTitleDemo() {
 }
 
 void ClientApp::startSinglePlayer() {
-    const WorldConfig config = singlePlayerConfig(options, randomRunSeed());
+    const WorldConfig config = singlePlayerConfig(options, vxm::drawRunSeed());
     auto game = std::make_unique<vxm::LocalSession>(config, vxm::sanitizePlayerName(nameField));
     bool onlineLook = false;
     showcaseWarp = prepareSinglePlayer(*game, options, chosenRole, onlineLook);

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 
 #include "server/command_line.h"
 #include "server/notice.h"
 #include "server/small_file.h"
+#include "session/run_seed.h"
 
 namespace vxm {
 
@@ -57,11 +57,6 @@ void logAccess(const CommandLine& line) {
 }
 
 }  // namespace
-
-uint32_t drawRunSeed() {
-    std::random_device source;
-    return static_cast<uint32_t>(source()) & 0x7FFFFFFFu;
-}
 
 NoticeWatcher::NoticeWatcher(std::string path, LogSink log) : path_(std::move(path)), log_(std::move(log)) {}
 

@@ -24,10 +24,6 @@ private:
     int64_t nextRead_ = 0;
 };
 
-// The run seed when no --seed is given: 31 random bits, so that the seed the log shows can always
-// be given back with --seed (which takes 0-2147483647) to play the same run again.
-uint32_t drawRunSeed();
-
 // The whole program; returns its exit code.
 int serverMain(int argc, char** argv);
 

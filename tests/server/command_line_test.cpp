@@ -12,6 +12,7 @@
 
 #include "server/command_line.h"
 #include "server/program.h"
+#include "session/run_seed.h"
 #include "server_process.h"
 
 using server_test::Finished;
