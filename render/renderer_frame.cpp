@@ -24,13 +24,15 @@ struct AtlasUniform {
 };
 static_assert(sizeof(AtlasUniform) == 176, "std140 layout of the shader's Atlas block");
 
-AtlasUniform atlasUniform(bool atlas) {
-    static constexpr std::array<uint32_t, BitmapFont::kBoxRows * 4> kStarts = glyphBoxStarts();
+constexpr AtlasUniform makeAtlasUniform(bool atlas) {
+    constexpr std::array<uint32_t, BitmapFont::kBoxRows * 4> starts = glyphBoxStarts();
     AtlasUniform u{};
-    std::memcpy(u.boxStarts, kStarts.data(), sizeof u.boxStarts);
+    for (size_t i = 0; i < starts.size(); ++i) u.boxStarts[i / 4][i % 4] = starts[i];
     u.mode[0] = atlas ? 1u : 0u;
     return u;
 }
+// Built once: for any other texture, and for the font atlas.
+constexpr AtlasUniform kAtlasUniforms[2] = {makeAtlasUniform(false), makeAtlasUniform(true)};
 
 constexpr uint32_t kVertexBytes = sizeof(Vertex2D);
 // GPU buffers start at this many vertices and then double, so a growing scene settles quickly.
@@ -81,7 +83,7 @@ void GpuRenderer::drawList(SDL_GPUCommandBuffer* commands, SDL_GPURenderPass* pa
         const int32_t textureId = command.texture < 0 ? -1 : command.texture;
         if (!textureBound || textureId != boundTexture) {
             SDL_BindGPUFragmentSamplers(pass, 0, &binding, 1);
-            const AtlasUniform atlas = atlasUniform(textureId < 0);
+            const AtlasUniform& atlas = kAtlasUniforms[textureId < 0 ? 1 : 0];
             SDL_PushGPUFragmentUniformData(commands, 0, &atlas, sizeof atlas);
             boundTexture = textureId;
             textureBound = true;

@@ -14,7 +14,6 @@ namespace {
 constexpr Color kHazardYellow = 0xff2ab4d9u;
 constexpr Color kSecretPink = 0xffff6cb5u;
 
-// The room's centre in world units; odd sizes put it on a cell's middle.
 }  // namespace
 
 void LabArt::drawRoom(const ArtView& view, const Room& room, int32_t roomIndex) {
