@@ -11,21 +11,6 @@ for tool in dbus-run-session gnome-keyring-daemon xdotool; do
         VEXMOR_ONLINE_SESSION="missing $tool" exec "$program" --gtest_filter='OnlineProgram.*'
     fi
 done
-tmp=$(mktemp -d)
-# The keyring daemons outlive the bus and would keep this test's output open: end exactly the
-# processes that carry this run's XDG_RUNTIME_DIR.
-cleanup() {
-    for p in /proc/[0-9]*; do
-        if grep -qsz "^XDG_RUNTIME_DIR=$tmp/run\$" "$p/environ"; then
-            kill "${p#/proc/}" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-mkdir -p "$tmp/home" "$tmp/run"
-chmod 700 "$tmp/run"
+. "$(dirname "$0")/../support/private_session.sh"
 env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" VEXMOR_ONLINE_SESSION=ready \
-    dbus-run-session -- sh -c \
-    'eval "$(printf test | gnome-keyring-daemon --unlock --components=secrets)"; export GNOME_KEYRING_CONTROL; exec "$@"' \
-    sh "$program" --gtest_filter='OnlineProgram.*'
+    dbus-run-session -- sh -c "$unlocked_keyring" sh "$program" --gtest_filter='OnlineProgram.*'

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "support/scoped_environment.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -291,14 +293,8 @@ TEST_F(SettingsEnvironment, FolderChoiceTreatsEmptyAsUnset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::pair<const char*, const Value*> variables[] = {
-            {"APPDATA", &c.appData}, {"XDG_CONFIG_HOME", &c.xdg}, {"HOME", &c.home}};
-        for (const auto& [name, value] : variables) {
-            if (*value)
-                setenv(name, (*value)->c_str(), 1);
-            else
-                unsetenv(name);
-        }
+        const testing_support::ScopedEnvironment environment(
+            {{"APPDATA", c.appData}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}});
         EXPECT_EQ(settingsPath(), c.path);
     }
 }

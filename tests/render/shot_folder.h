@@ -2,13 +2,12 @@
 // Where the picture tests write their PNGs: $VEXMOR_SHOT_DIR when it is set (kept, for looking at
 // them), else a fresh folder of this run's own under the system's temporary folder, removed again
 // at the end, so that runs side by side never write over each other's pictures.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
+
+#include "support/temp_folder.h"
 
 class ShotFolder {
 public:
@@ -17,26 +16,16 @@ public:
         if (dir && *dir) {
             path_ = dir;
             std::filesystem::create_directories(path_);
-            return;
-        }
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmor_shots.XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-            owned_ = true;
+        } else {
+            path_ = own_.emplace("vexmor_shots").path();
         }
     }
-    ~ShotFolder() {
-        std::error_code ignored;
-        if (owned_) std::filesystem::remove_all(path_, ignored);
-    }
-    ShotFolder(const ShotFolder&) = delete;
-    ShotFolder& operator=(const ShotFolder&) = delete;
 
     // Empty when no folder could be made.
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
+    std::optional<testing_support::TempFolder> own_;
     std::filesystem::path path_;
-    bool owned_ = false;
 };

@@ -1,32 +1,16 @@
 #include "shot_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
-namespace {
+#include "support/scoped_environment.h"
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) setenv(name, value, 1); else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
-
-}  // namespace
+using testing_support::ScopedEnvironment;
 
 TEST(ShotFolder, RunsSideBySideGetFoldersOfTheirOwn) {
-    ScopedEnv unset("VEXMOR_SHOT_DIR", nullptr);
+    const ScopedEnvironment unset({{"VEXMOR_SHOT_DIR", std::nullopt}});
     std::filesystem::path first;
     {
         const ShotFolder a;
@@ -42,7 +26,7 @@ TEST(ShotFolder, RunsSideBySideGetFoldersOfTheirOwn) {
 
 TEST(ShotFolder, TheNamedFolderIsUsedAndKept) {
     const std::filesystem::path named = std::filesystem::temp_directory_path() / ("vexmor_named_shots_" + std::to_string(getpid()));
-    ScopedEnv set("VEXMOR_SHOT_DIR", named.c_str());
+    const ScopedEnvironment set({{"VEXMOR_SHOT_DIR", named.string()}});
     {
         const ShotFolder shots;
         EXPECT_EQ(shots.path(), named);

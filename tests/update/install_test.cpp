@@ -96,6 +96,12 @@ TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
         const char* error;
     };
     const fs::path s = staging();
+    // A release folder with the game and one more file of that name.
+    auto gameWith = [&](const fs::path& name, const std::string& text) {
+        writeFile(s / "g" / "vexmor", "x");
+        writeFile(s / "g" / name, text);
+        return archive({"g"});
+    };
     const Case cases[] = {
         {"not an archive", [&] { writeFile(s / "junk.tar.gz", "junk"); return s / "junk.tar.gz"; },
          "Could not unpack the download"},
@@ -139,40 +145,15 @@ TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
              return archive({"g"});
          },
          "The download holds files the game won't install"},
-        {"the manifest's name",
-         [&] {
-             writeFile(s / "g" / "vexmor", "x");
-             writeFile(s / "g" / ".vex-mor-update-old", "../../etc/passwd\n");
-             return archive({"g"});
-         },
+        {"the manifest's name", [&] { return gameWith(".vex-mor-update-old", "../../etc/passwd\n"); },
          "The download holds files the game won't install"},
-        {"the swap record's name",
-         [&] {
-             writeFile(s / "g" / "vexmor", "x");
-             writeFile(s / "g" / ".vex-mor-update-swap", "add vexmor\n");
-             return archive({"g"});
-         },
+        {"the swap record's name", [&] { return gameWith(".vex-mor-update-swap", "add vexmor\n"); },
          "The download holds files the game won't install"},
-        {"a set-aside name",
-         [&] {
-             writeFile(s / "g" / "vexmor", "x");
-             writeFile(s / "g" / "vexmor.old", "x");
-             return archive({"g"});
-         },
+        {"a set-aside name", [&] { return gameWith("vexmor.old", "x"); },
          "The download holds files the game won't install"},
-        {"the probe's name",
-         [&] {
-             writeFile(s / "g" / "vexmor", "x");
-             writeFile(s / "g" / ".vex-mor-write-test", "x");
-             return archive({"g"});
-         },
+        {"the probe's name", [&] { return gameWith(".vex-mor-write-test", "x"); },
          "The download holds files the game won't install"},
-        {"a line feed in a name",
-         [&] {
-             writeFile(s / "g" / "vexmor", "x");
-             writeFile(s / "g" / "two\nlines", "x");
-             return archive({"g"});
-         },
+        {"a line feed in a name", [&] { return gameWith("two\nlines", "x"); },
          "The download holds files the game won't install"},
     };
     const std::map<std::string, std::string> before = listing(game());

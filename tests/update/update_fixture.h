@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 #include "update/process.h"
 #include "update/release.h"
 
@@ -20,48 +22,14 @@ namespace update_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under /tmp, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/vexmor-update-test-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+// A fresh folder, removed with everything in it at the end of the test.
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("vexmor-update-test") {}
 };
 
 // Sets an environment variable of the test process for its lifetime, then puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = ::getenv(name)) old_ = old;
-        hadOld_ = ::getenv(name) != nullptr;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (hadOld_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
+struct ScopedVariable : testing_support::ScopedEnvironment {
+    ScopedVariable(const char* name, const std::string& value) : testing_support::ScopedEnvironment({{name, value}}) {}
 };
 
 inline void writeFile(const fs::path& path, const std::string& content) {

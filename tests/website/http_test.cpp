@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "local_http_server.h"
+#include "support/scoped_environment.h"
 
 namespace fs = std::filesystem;
 using testing_support::HttpExchange;
@@ -72,34 +73,6 @@ uint16_t closedPort() {
     ::close(fd);
     return ntohs(address.sin_port);
 }
-
-// Sets or unsets environment variables of the test process for its lifetime, then puts them back.
-class ScopedEnvironment {
-public:
-    using Setting = std::pair<const char*, std::optional<std::string>>;
-    explicit ScopedEnvironment(std::initializer_list<Setting> settings) {
-        for (const Setting& s : settings) {
-            const char* old = std::getenv(s.first);
-            saved_.emplace_back(s.first, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-            apply(s);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const Setting& s : saved_) apply(s);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    static void apply(const Setting& s) {
-        if (s.second) {
-            ::setenv(s.first, s.second->c_str(), 1);
-        } else {
-            ::unsetenv(s.first);
-        }
-    }
-    std::vector<Setting> saved_;
-};
 
 std::string pattern(size_t size) {
     std::string text(size, '\0');
@@ -349,7 +322,7 @@ TEST_F(HttpClient, PlainHttpToThisComputerBypassesAnyProxy) {
     LocalHttpServer proxy(Transport::Plain, [](const HttpExchange&) { return answer(200, R"({"proxy":true})"); });
     LocalHttpServer server(Transport::Plain, [](const HttpExchange&) { return answer(200, "{}"); });
     const std::string proxyUrl = proxy.baseUrl();
-    const ScopedEnvironment environment({{"http_proxy", proxyUrl},
+    const testing_support::ScopedEnvironment environment({{"http_proxy", proxyUrl},
                                          {"HTTP_PROXY", proxyUrl},
                                          {"all_proxy", proxyUrl},
                                          {"ALL_PROXY", proxyUrl},

@@ -9,21 +9,7 @@
 set -eu
 mode=$1
 program=$2
-tmp=$(mktemp -d)
-# The bus starts the keyring daemon on demand and the unlock starts one of its own; neither ends
-# with the bus, and a daemon left behind keeps this test's output open, so the test never ends.
-# Everything started here carries this run's XDG_RUNTIME_DIR: end exactly those processes.
-cleanup() {
-    for p in /proc/[0-9]*; do
-        if grep -qsz "^XDG_RUNTIME_DIR=$tmp/run\$" "$p/environ"; then
-            kill "${p#/proc/}" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-mkdir -p "$tmp/home" "$tmp/run"
-chmod 700 "$tmp/run"
+. "$(dirname "$0")/../support/private_session.sh"
 
 case $mode in
 unlocked | locked)
@@ -36,9 +22,7 @@ unlocked | locked)
             dbus-run-session -- "$program" --gtest_filter='SecretServiceMissing.*'
     else
         env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" VEXMOR_SECRET_SERVICE=unlocked \
-            dbus-run-session -- sh -c \
-            'eval "$(printf test | gnome-keyring-daemon --unlock --components=secrets)"; export GNOME_KEYRING_CONTROL; exec "$@"' \
-            sh "$program" --gtest_filter='SecretService.*'
+            dbus-run-session -- sh -c "$unlocked_keyring" sh "$program" --gtest_filter='SecretService.*'
     fi
     ;;
 absent)
