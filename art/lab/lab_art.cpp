@@ -33,6 +33,7 @@ void LabArt::update(const ArtView& view) {
         laidOut = 1;
     }
     const float dt = view.dt > 0.0f ? std::min(view.dt, 0.1f) : 0.0f;  // a NaN step counts as 0
+    lifetime += dt;
     updateRats(view, dt);
     updateRover(view, dt);
 }

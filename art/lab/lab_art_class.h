@@ -97,6 +97,7 @@ public:
     std::array<Rat, kRatSlots> rats{};
     Rover rover{};
     float ratSpawnTimer = 1.0f;
+    float lifetime = 0.0f;  // seconds of frame steps this object has taken, never wrapping
     uint32_t rng = 0x9e3779b9u;  // never reseeded: creatures differ between levels only by map and frame times
 
     // ---- Randomness ----

@@ -199,8 +199,10 @@ void LabArt::spawnRover(const ArtView& view) {
         const int32_t col = area.col0 - 4 + truncToInt(static_cast<float>(area.col1 - area.col0 + 9) * nextUnit());
         const int32_t row = area.row0 - 4 + truncToInt(static_cast<float>(area.row1 - area.row0 + 9) * nextUnit());
         const Vec2 c = cellCentre(col, row);
-        // After the first moments it appears only out of sight.
-        if (view.clock > 1.5f && area.x0 - 20.0f < c.x && c.x < area.x1 + 20.0f && area.y0 - 20.0f < c.y &&
+        // After the first moments it appears only out of sight. The drawing clock reads small again
+        // after every wrap of its period; this object's own lifetime does not, so the window opens once.
+        const bool firstMoments = view.clock <= 1.5f && lifetime <= 1.5f;
+        if (!firstMoments && area.x0 - 20.0f < c.x && c.x < area.x1 + 20.0f && area.y0 - 20.0f < c.y &&
             c.y < area.y1 + 20.0f)
             continue;
         if (view.roomAt(col, row) < 0) continue;

@@ -205,7 +205,8 @@ void LabArt::drawEquipmentCable(const ArtView& view, const Room& room, const Equ
         return Vec2{(1.0f - s * s) * sx + s * s * end.x,
                     t * t * sy + 2.0f * t * s * (end.y + 12.0f) + s * s * end.y + 2.0f * std::sin(sway + 9.0f * s)};
     };
-    Vec2 previous = at(0.0f);
+    // The cable leaves the equipment's foot itself; the wave only bends it along the way.
+    Vec2 previous{sx, sy};
     for (int32_t i = 1; i <= 10; ++i) {
         const Vec2 point = at(static_cast<float>(i) / 10.0f);
         drawLine(Vec2{previous.x + 1.0f, previous.y + 1.5f}, Vec2{point.x + 1.0f, point.y + 1.5f}, 3.0f, withAlpha(kBlack, 0.25f));

@@ -46,19 +46,38 @@ bool isShaftPit(const TileMap& map, int32_t col, int32_t row) {
     return !WarshipArt::roomHasHatchPits(map, checkedRoomAt(map, col, row));
 }
 
+// Wall cells along the outside of one pair of a rectangle's edges: above and below it (across)
+// or left and right of it.
+int32_t wallsAlongEdges(const TileMap& map, const Corridor& c, bool aboveAndBelow) {
+    int32_t n = 0;
+    if (aboveAndBelow) {
+        for (int32_t col = c.x; col < c.x + c.w; ++col) n += isWall(map, col, c.y - 1) + isWall(map, col, c.y + c.h);
+    } else {
+        for (int32_t row = c.y; row < c.y + c.h; ++row) n += isWall(map, c.x - 1, row) + isWall(map, c.x + c.w, row);
+    }
+    return n;
+}
+
+// Whether the grating of a corridor cell runs left to right. The first corridor rectangle holding
+// the cell decides for all its cells: a long one runs along its length; a square one (a corridor
+// as long as it is wide) runs between its open ends, the walls closing its other two edges, so
+// its middle row never turns crosswise. A cell in no recorded corridor runs along whatever walls
+// close it above or below.
+bool gratingRunsHorizontally(const TileMap& map, int32_t col, int32_t row) {
+    for (const Corridor& c : map.corridors) {
+        if (col < c.x || row < c.y || col >= c.x + c.w || row >= c.y + c.h) continue;
+        if (c.w != c.h) return c.w > c.h;
+        return wallsAlongEdges(map, c, true) > wallsAlongEdges(map, c, false);
+    }
+    return isWall(map, col, row - 1) || isWall(map, col, row + 1);
+}
+
 // Corridor grating: slats across the walking direction, rails, and hazard trim along the walls.
 void drawGrating(const ArtView& view, int32_t col, int32_t row) {
     const TileMap& map = *view.map;
     const float x = cellX(col);
     const float y = cellY(row);
-    int32_t horizontal = -1;
-    for (const Corridor& c : map.corridors) {
-        if (col < c.x || row < c.y || col >= c.x + c.w || row >= c.y + c.h || c.w == c.h) continue;
-        horizontal = c.w > c.h ? 1 : 0;
-        break;
-    }
-    // A cell in no recorded corridor runs along whatever walls close it above or below.
-    if (horizontal < 0) horizontal = isWall(map, col, row - 1) || isWall(map, col, row + 1) ? 1 : 0;
+    const bool horizontal = gratingRunsHorizontally(map, col, row);
 
     fillRect(x, y, 40.0f, 40.0f, kGratingBase);
     const Color slat = scaleColor(kGratingSlats, 0.94f + 0.08f * low16Fraction(saltedHash(col, row, map.seed, 0x6au)));

@@ -172,11 +172,11 @@ void WarshipArt::drawOverlay(const ArtView& view) {
 
     setBlendMode(BlendMode::Additive);
     for (const Tracer& t : tracers) {
-        const float dx = t.x - t.originX;
-        const float dy = t.y - t.originY;
-        // Still inside the muzzle.
-        if (dx * dx + dy * dy < 400.0f) continue;
+        // Rounds start staggered behind the muzzle: a tracer shows only once its head is 20 units
+        // ahead of the muzzle along its flight, never while it is still behind or inside the gun.
         const Vec2 u = normalizeVec2(Vec2{t.velX, t.velY});
+        const float ahead = (t.x - t.originX) * u.x + (t.y - t.originY) * u.y;
+        if (ahead < 20.0f) continue;
         const float k = t.age / t.life;
         drawLine(Vec2{t.x - u.x * 18.0f, t.y - u.y * 18.0f}, Vec2{t.x, t.y}, 1.8f, withAlpha(kTracer, (1.0f - k * k) * 0.9f));
     }

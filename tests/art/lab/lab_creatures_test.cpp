@@ -259,6 +259,21 @@ TEST(LabCreatures, AfterTheFirstMomentsTheRoverTurnsUpOnlyOutOfSight) {
         seenInView = s.art.rover.active && a.x0 < s.art.rover.x && s.art.rover.x < a.x1 && a.y0 < s.art.rover.y && s.art.rover.y < a.y1;
     }
     EXPECT_TRUE(seenInView);
+    // The drawing clock wraps round its period and reads small again: a rover lost then still
+    // turns up only out of sight, since the art has long left its first moments.
+    for (int32_t i = 0; i < 40; ++i) s.art.update(s.view(0.05f * static_cast<float>(i), 0.05f));
+    spawned = 0;
+    for (int32_t attempt = 0; attempt < 400; ++attempt) {
+        s.art.rover.active = 0;
+        s.art.spawnRover(s.view(0.5f, 0.0f));
+        if (!s.art.rover.active) continue;
+        ++spawned;
+        const VisibleArea& a = s.area;
+        EXPECT_FALSE(a.x0 - 20.0f < s.art.rover.x && s.art.rover.x < a.x1 + 20.0f && a.y0 - 20.0f < s.art.rover.y &&
+                     s.art.rover.y < a.y1 + 20.0f)
+            << "after a wrap of the clock";
+    }
+    EXPECT_GT(spawned, 20);
 }
 
 TEST(LabCreatures, TheRoverIsLostFarFromTheViewAndComesBackNearIt) {

@@ -1,5 +1,6 @@
 // What the lab draws for whole rooms: light pools by room size, the containment ring by the size
-// of the last room, and the floor cables that stay inside their room.
+// of the last room, and the floor cables that run from the equipment's foot to a box inside their
+// room.
 #include <gtest/gtest.h>
 
 #include "game/level_generator.h"
@@ -85,7 +86,7 @@ TEST(LabRooms, TheContainmentRingGrowsWithTheLastRoom) {
     }
 }
 
-TEST(LabRooms, FloorCablesEndInsideTheirRoom) {
+TEST(LabRooms, FloorCablesRunFromTheEquipmentToABoxInsideTheirRoom) {
     int32_t cables = 0;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         Scene s(generateLevel(seed, kLabLevel, GeneratorOptions{}));
@@ -101,6 +102,15 @@ TEST(LabRooms, FloorCablesEndInsideTheirRoom) {
             const lab_test::ColourBox box = boxOf(cap, 0xff2c2f2au);
             EXPECT_FLOAT_EQ((box.x0 + box.x1) * 0.5f, end.x);
             EXPECT_FLOAT_EQ((box.y0 + box.y1) * 0.5f, end.y);
+            // It leaves from the equipment's foot: the first segment's first two corners lie either
+            // side of the start point.
+            const float sx = (item.hash & 8u) ? item.x0 + 8.0f : item.x1 - 8.0f;
+            const int32_t first = cap.firstOf(0xff181916u);
+            ASSERT_GE(first, 0);
+            const Vertex2D& a = cap.vertices[static_cast<size_t>(first)];
+            const Vertex2D& b = cap.vertices[static_cast<size_t>(first) + 1];
+            EXPECT_NEAR((a.x + b.x) * 0.5f, sx, 1e-3f) << "seed " << seed;
+            EXPECT_NEAR((a.y + b.y) * 0.5f, item.y + 4.0f, 1e-3f) << "seed " << seed;
             ++cables;
         }
     }

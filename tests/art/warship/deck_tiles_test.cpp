@@ -83,18 +83,38 @@ TEST(WarshipDeckTiles, FloorsBesideAShaftTakeItsShadowAndThoseBesideAHatchDoNot)
     }
 }
 
+// Whether the grating drawn on a corridor cell runs left to right, read from its centre line (the
+// rails' colour at 0.9), which lies along the walking direction.
+bool gratingDrawnHorizontally(Scene& s, int32_t col, int32_t row) {
+    const Capture cap = capture(s.world, [&] { s.art.drawFloor(s.view(), col, row); });
+    const warship_test::Box line = boxOfRgb(cap, scaleColor(scaleColor(0xff6a6158u, 0.82f), 0.9f));
+    EXPECT_EQ(line.count, 6) << col << "," << row;
+    const bool horizontal = line.x1 - line.x0 == 40.0f;
+    if (horizontal) {
+        EXPECT_FLOAT_EQ(line.y0, static_cast<float>(row) * 40.0f + 19.0f);
+    } else {
+        EXPECT_FLOAT_EQ(line.x0, static_cast<float>(col) * 40.0f + 19.0f);
+        EXPECT_FLOAT_EQ(line.y1 - line.y0, 40.0f);
+    }
+    return horizontal;
+}
+
 TEST(WarshipDeckTiles, TheCorridorGratingRunsAlongItsCorridor) {
     struct Case {
         const char* what;
         std::vector<std::string> rows;
         std::vector<Corridor> corridors;
         bool horizontal;
+        int32_t row = 1;  // of the cell drawn, in column 2
     };
     const Case cases[] = {
         {"no corridor, no walls above or below", {".....", ".....", "....."}, {}, false},
         {"no corridor, a wall above", {"#####", ".....", "....."}, {}, true},
         {"no corridor, a wall below", {".....", ".....", "#####"}, {}, true},
-        {"a square corridor never decides", {"#####", ".....", "....."}, {{1, 0, 3, 3}}, true},
+        {"a square corridor walled above and below, its middle row",
+         {"#####", ".....", ".....", ".....", "#####"}, {{1, 1, 3, 3}}, true, 2},
+        {"a square corridor walled left and right", {"#...#", "#...#", "#...#"}, {{1, 0, 3, 3}}, false},
+        {"a square corridor walled on no side", {".....", ".....", "....."}, {{1, 0, 3, 3}}, false},
         {"a wide corridor", {"#.#.#", ".....", "#.#.#"}, {{0, 1, 5, 1}}, true},
         {"a tall corridor, whatever the walls", {"#####", ".....", "#####"}, {{2, 0, 1, 3}}, false},
         {"the first corridor that holds the cell", {".....", ".....", "....."}, {{4, 4, 2, 1}, {2, 0, 1, 3}, {0, 1, 5, 1}}, false},
@@ -104,18 +124,39 @@ TEST(WarshipDeckTiles, TheCorridorGratingRunsAlongItsCorridor) {
         TileMap map = sketch(c.rows);
         map.corridors = c.corridors;
         Scene s(std::move(map));
-        const Capture cap = capture(s.world, [&] { s.art.drawFloor(s.view(), 2, 1); });
-        // The rails are the slats' colour at 0.82; the centre line 0.9 of that.
-        const warship_test::Box line = boxOfRgb(cap, scaleColor(scaleColor(0xff6a6158u, 0.82f), 0.9f));
-        ASSERT_EQ(line.count, 6);
-        if (c.horizontal) {
-            EXPECT_FLOAT_EQ(line.y0, 59.0f);
-            EXPECT_FLOAT_EQ(line.x1 - line.x0, 40.0f);
-        } else {
-            EXPECT_FLOAT_EQ(line.x0, 99.0f);
-            EXPECT_FLOAT_EQ(line.y1 - line.y0, 40.0f);
+        EXPECT_EQ(gratingDrawnHorizontally(s, 2, c.row), c.horizontal);
+    }
+}
+
+// Generated levels: corridor k joins room k + 1 to its parent across the ends of its length, so
+// its grating runs toward room k + 1 in every one of its cells. Square corridors (as long as they
+// are wide) are the ones the rectangle's shape cannot tell.
+TEST(WarshipDeckTiles, EveryCellOfAGeneratedCorridorRunsTowardTheRoomsItJoins) {
+    int32_t squares = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        Scene s(generateLevel(seed * 2654435761u, warship_test::kWarshipLevel, GeneratorOptions{}));
+        const TileMap& map = s.map;
+        ASSERT_LT(map.corridors.size(), map.rooms.size());
+        for (size_t k = 0; k < map.corridors.size(); ++k) {
+            const Corridor c = map.corridors[k];
+            const Room& room = map.rooms[k + 1];
+            // Beside the corridor (left or right of it) rather than above or below it.
+            const bool along = room.x + room.w <= c.x || room.x >= c.x + c.w;
+            if (c.w != c.h) {
+                ASSERT_EQ(along, c.w > c.h) << "seed " << seed << " corridor " << k;
+            }
+            squares += c.w == c.h;
+            for (int32_t row = c.y; row < c.y + c.h; ++row) {
+                for (int32_t col = c.x; col < c.x + c.w; ++col) {
+                    if (map.tileAt(col, row) != TileFloor || map.roomGrid[static_cast<size_t>(map.cellIndex(col, row))] != kNoRoom)
+                        continue;
+                    ASSERT_EQ(gratingDrawnHorizontally(s, col, row), along)
+                        << "seed " << seed << " corridor " << k << " cell " << col << "," << row;
+                }
+            }
         }
     }
+    EXPECT_GT(squares, 40);
 }
 
 TEST(WarshipDeckTiles, LitterLiesOnlyOnRoomFloorsWithoutAProp) {

@@ -128,10 +128,13 @@ TEST(WarshipOverlay, TracersShowOnceOutOfTheMuzzleAndTheLightIsAdditive) {
     BlockScene s;
     const Color tracer = 0xff4a8affu;
     struct Case {
-        float out;  // head's distance from the muzzle
+        float out;  // head's distance ahead of the muzzle along the flight; negative is behind it
         bool drawn;
     };
-    for (const Case c : {Case{0.0f, false}, Case{19.9f, false}, Case{20.0f, true}, Case{300.0f, true}}) {
+    // Rounds 1-5 of a burst start up to 170 units behind the muzzle: they must not streak over the
+    // deck behind the gun.
+    for (const Case c : {Case{-170.0f, false}, Case{-34.0f, false}, Case{-20.0f, false}, Case{0.0f, false},
+                         Case{19.9f, false}, Case{20.0f, true}, Case{300.0f, true}}) {
         SCOPED_TRACE(c.out);
         s.art.tracers = {WarshipArt::Tracer{600.0f + c.out, 200.0f, 950.0f, 0.0f, 0.1f, 0.5f, 600.0f, 200.0f}};
         s.art.flashes.clear();
