@@ -9,6 +9,7 @@
 // isSecureOrLocalAddress accepts are contacted, and plain http (to this computer) never through a
 // proxy. Redirects are followed a few hops and only to https; a request body is never sent on to
 // another site (the redirect fails instead), and the token never leaves the site the call began with.
+// A redirect beyond the last hop is not followed: it is the answer, with its status.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -42,13 +43,17 @@ struct DownloadRequest {
 };
 
 // Sends "Accept: application/json", "Content-Type: application/json" with a body, and
-// "Authorization: Bearer <token>" with a token. The wait for the first piece of the answer is
-// bounded by the time-out per network wait; after that, a piece that arrives past the time-out
-// ends the request with "The website took too long to answer".
+// "Authorization: Bearer <token>" with a token. Each network wait (resolving, connecting, sending,
+// the head, each piece of the body) is bounded by the time-out on its own ("The connection timed
+// out"); a piece of the body that arrives when the time-out, counted from the start of the call,
+// has passed ends the request with "The website took too long to answer". An answer without a body
+// is never too late.
 HttpResult httpJsonRequest(const HttpRequest& request);
 
-// Streams the answer of a GET into request.path piece by piece. Empty on success (also when fewer
-// bytes than expected arrived: the caller compares the size), else the failure sentence.
+// Streams the answer of a GET into request.path piece by piece. Sends no header of its own beyond
+// the user agent. Each network wait is bounded by 30 seconds; the whole download has no limit.
+// Empty on success (also when fewer bytes than expected arrived: the caller compares the size),
+// else the failure sentence.
 std::string httpDownload(const DownloadRequest& request);
 
 // A token goes into a header line only when it is not empty and holds no carriage return, line

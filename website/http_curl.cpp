@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -134,20 +135,30 @@ std::string followRedirect(Hop& hop, long status, const std::string& location) {
 }
 
 // Why a callback refused a piece; curl then reports a write or abort error, which this replaces.
-enum class Stop { None, Cancelled, Idle, TooSlow, TooLong, BadStatus, TooLarge, WriteFailed };
+enum class Stop { None, Cancelled, TimedOut, TooSlow, TooLong, BadStatus, TooLarge, WriteFailed };
 
-// The wait for the network once connected: a transfer in which no byte moves either way for the
-// whole time-out has timed out. Connecting (name, connection, handshake) has the same bound.
-class IdleWatch {
+// Each network wait of a transfer (name resolution, connecting, the secure handshake, sending the
+// request, the head of the answer, each piece of its body) is bounded by the time-out on its own,
+// as the system's HTTP stacks bound them: the watch starts again whenever the transfer gets
+// anywhere and expires once it has got nowhere for the whole time-out. "Anywhere" is read from
+// curl's own record: a step of connecting done, a byte sent, a byte of head or body received.
+class WaitWatch {
 public:
-    explicit IdleWatch(long timeoutMs) : limit_(std::chrono::milliseconds(timeoutMs)), last_(Clock::now()) {}
+    explicit WaitWatch(long timeoutMs) : limit_(std::chrono::milliseconds(timeoutMs)) {}
+
+    // A new transfer: its first wait begins now.
+    void start(CURL* curl) {
+        curl_ = curl;
+        marks_ = {};
+        last_ = Clock::now();
+    }
 
     // True once nothing has moved for the whole time-out.
     bool expired(curl_off_t received, curl_off_t sent) {
         const Clock::time_point now = Clock::now();
-        if (received != received_ || sent != sent_) {
-            received_ = received;
-            sent_ = sent;
+        const Marks marks = marksNow(received, sent);
+        if (marks != marks_) {
+            marks_ = marks;
             last_ = now;
             return false;
         }
@@ -155,10 +166,26 @@ public:
     }
 
 private:
+    using Marks = std::array<curl_off_t, 8>;
+
+    Marks marksNow(curl_off_t received, curl_off_t sent) const {
+        Marks marks{};
+        const CURLINFO steps[] = {CURLINFO_NAMELOOKUP_TIME_T, CURLINFO_CONNECT_TIME_T, CURLINFO_APPCONNECT_TIME_T,
+                                  CURLINFO_PRETRANSFER_TIME_T, CURLINFO_STARTTRANSFER_TIME_T};
+        size_t at = 0;
+        for (CURLINFO step : steps) curl_easy_getinfo(curl_, step, &marks[at++]);
+        long headBytes = 0;
+        curl_easy_getinfo(curl_, CURLINFO_HEADER_SIZE, &headBytes);
+        marks[at++] = headBytes;
+        marks[at++] = received;
+        marks[at++] = sent;
+        return marks;
+    }
+
     Clock::duration limit_;
+    CURL* curl_ = nullptr;
+    Marks marks_{};
     Clock::time_point last_;
-    curl_off_t received_ = 0;
-    curl_off_t sent_ = 0;
 };
 
 struct Transfer {
@@ -233,9 +260,9 @@ bool openTransfer(Transfer& t, const Hop& hop, const std::vector<std::string>& h
         curl_easy_setopt(c, CURLOPT_CAINFO, trusted.c_str());  // curl copies the text
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
-    // Name resolution, connection and handshake share one bound; a stalled send or receive is
-    // caught by the transfer's IdleWatch.
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // The transfer's WaitWatch bounds each wait; this only backs it up for the three waits of
+    // connecting (name, connection, handshake), should curl not report while it resolves.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 3 * timeoutMs);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
 
     if (hop.method == "GET" && hop.body.empty()) {
@@ -278,10 +305,9 @@ Outcome runFollowingRedirects(Hop hop, const std::vector<std::string>& headerLin
             location == nullptr) {
             return out;
         }
-        if (redirects == kMaxRedirects) {
-            out.code = CURLE_TOO_MANY_REDIRECTS;
-            return out;
-        }
+        // A site that keeps redirecting gets no further hop: its last redirect is the answer, and
+        // reads as any status the call did not expect.
+        if (redirects == kMaxRedirects) return out;
         out.error = followRedirect(hop, out.status, location);
         if (!out.error.empty()) return out;
     }
@@ -292,10 +318,13 @@ Outcome runFollowingRedirects(Hop hop, const std::vector<std::string>& headerLin
 struct AnswerSink {
     std::string body;
     Clock::time_point deadline;  // of the whole call, redirects and all
-    IdleWatch idle;
+    WaitWatch wait;
     Stop stop = Stop::None;
 
-    void startHop(CURL*) { body.clear(); }
+    void startHop(CURL* curl) {
+        body.clear();
+        wait.start(curl);
+    }
 };
 
 size_t keepAnswerPiece(char* data, size_t size, size_t count, void* user) {
@@ -325,8 +354,8 @@ int watchAnswer(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
         sink->stop = Stop::Cancelled;
         return 1;
     }
-    if (sink->idle.expired(received, sent)) {
-        sink->stop = Stop::Idle;
+    if (sink->wait.expired(received, sent)) {
+        sink->stop = Stop::TimedOut;
         return 1;
     }
     return 0;
@@ -335,10 +364,10 @@ int watchAnswer(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
 // ---- Downloads -------------------------------------------------------------------------------
 
 struct DownloadSink {
-    explicit DownloadSink(long timeoutMs) : idle(timeoutMs) {}
+    explicit DownloadSink(long timeoutMs) : wait(timeoutMs) {}
 
     CURL* curl = nullptr;
-    IdleWatch idle;
+    WaitWatch wait;
     const DownloadRequest* request = nullptr;
     int fd = -1;
     bool statusChecked = false;
@@ -349,6 +378,7 @@ struct DownloadSink {
     void startHop(CURL* handle) {
         curl = handle;
         statusChecked = false;
+        wait.start(handle);
     }
 
     bool cancelled() const {
@@ -415,8 +445,8 @@ int watchDownload(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_
         sink->stop = Stop::Cancelled;
         return 1;
     }
-    if (sink->idle.expired(received, sent)) {
-        sink->stop = Stop::Idle;
+    if (sink->wait.expired(received, sent)) {
+        sink->stop = Stop::TimedOut;
         return 1;
     }
     return 0;
@@ -441,13 +471,13 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
     }
     const std::vector<std::string> headers = {"Accept: application/json", "Expect:"};
     const int seconds = request.timeoutSeconds < 1 ? 1 : request.timeoutSeconds;
-    AnswerSink sink{std::string(), Clock::now() + std::chrono::seconds(seconds), IdleWatch(seconds * 1000L)};
+    AnswerSink sink{std::string(), Clock::now() + std::chrono::seconds(seconds), WaitWatch(seconds * 1000L)};
 
     const Hop first{request.url, request.method, request.body, request.token};
     const Outcome out = runFollowingRedirects(first, headers, seconds * 1000L, sink, keepAnswerPiece, watchAnswer);
     switch (sink.stop) {
         case Stop::Cancelled: result.error = "Cancelled"; return result;
-        case Stop::Idle: result.error = transportSentence(CURLE_OPERATION_TIMEDOUT); return result;
+        case Stop::TimedOut: result.error = transportSentence(CURLE_OPERATION_TIMEDOUT); return result;
         case Stop::TooSlow: result.error = "The website took too long to answer"; return result;
         case Stop::TooLong: result.error = "The answer was too long"; return result;
         default: break;
@@ -462,7 +492,8 @@ HttpResult httpJsonRequest(const HttpRequest& request) {
 }
 
 std::string httpDownload(const DownloadRequest& request) {
-    const std::vector<std::string> headers = {"Expect:"};
+    // No header of the game's own: not even curl's "Accept: */*".
+    const std::vector<std::string> headers = {"Accept:", "Expect:"};
     DownloadSink sink(kDownloadTimeoutMs);
     sink.request = &request;
     const Hop first{request.url, "GET", std::string(), std::string()};
@@ -471,7 +502,7 @@ std::string httpDownload(const DownloadRequest& request) {
     std::string error;
     switch (sink.stop) {
         case Stop::Cancelled: error = "Cancelled"; break;
-        case Stop::Idle: error = transportSentence(CURLE_OPERATION_TIMEDOUT); break;
+        case Stop::TimedOut: error = transportSentence(CURLE_OPERATION_TIMEDOUT); break;
         case Stop::BadStatus: error = "The website answered " + std::to_string(sink.status); break;
         case Stop::TooLarge: error = "The download is larger than it should be"; break;
         case Stop::WriteFailed: error = "Could not keep the download"; break;

@@ -192,6 +192,50 @@ TEST_F(HttpClient, TransportFailuresBecomeSentences) {
     EXPECT_EQ(result.error, "Could not connect to the server");
 }
 
+// Every wait of a call (the handshake, the head, each piece of the body) has the whole time-out
+// T to itself; the call as a whole is bounded only where a piece of the body arrives after T,
+// counted from its start. T is 2 s here and the slow steps take 0.6 T each.
+TEST_F(HttpClient, EachWaitHasTheTimeOutToItself) {
+    struct Case {
+        const char* name;
+        int handshakeDelayMs;
+        HttpReply reply;
+        int status;
+        const char* body;
+        const char* error;
+    };
+    HttpReply slowHeadNoBody = answer(204, "");
+    slowHeadNoBody.headDelayMs = 1200;
+    HttpReply slowHeadSlowBody = answer(200, R"({"late":true})");
+    slowHeadSlowBody.headDelayMs = 1200;
+    slowHeadSlowBody.pieceDelayMs = 1200;
+    HttpReply slowHeadWithBody = answer(200, "{}");
+    slowHeadWithBody.headDelayMs = 1200;
+    HttpReply stalledBody = answer(200, "{}");
+    stalledBody.pieceDelayMs = 3000;
+    const Case cases[] = {
+        {"slow handshake, slow head, no body", 1200, slowHeadNoBody, 204, "", ""},
+        {"slow head, body within the time-out", 0, slowHeadWithBody, 200, "{}", ""},
+        {"slow head, then the body after the time-out", 0, slowHeadSlowBody, 0, "",
+         "The website took too long to answer"},
+        {"slow handshake, slow head, the body with it but after the time-out", 1200, slowHeadWithBody, 0, "",
+         "The website took too long to answer"},
+        {"one wait longer than the time-out", 0, stalledBody, 0, "", "The connection timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server(Transport::Tls, [&](const HttpExchange&) { return c.reply; });
+        server.setHandshakeDelayMs(c.handshakeDelayMs);
+        HttpRequest request;
+        request.url = server.baseUrl() + "/api/status";
+        request.timeoutSeconds = 2;
+        const HttpResult result = httpJsonRequest(request);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.body, c.body);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
 TEST_F(HttpClient, RefusedAddressesAndTokensNeverReachTheNetwork) {
     LocalHttpServer server(Transport::Plain, [](const HttpExchange&) { return answer(200, "{}"); });
     const std::string port = std::to_string(server.port());
@@ -246,6 +290,11 @@ TEST_F(HttpClient, RedirectsGoOnlyToHttpsAndTakeNoSecretToAnotherSite) {
     // "/r/STATUS/WHERE" redirects with that status to another site, within this one, or to http.
     LocalHttpServer site(Transport::Tls, [&](const HttpExchange& e) {
         if (e.target == "/new") return answer(200, R"({"same":true})");
+        if (e.target == "/loop") {
+            HttpReply reply = answer(302, "again");
+            reply.headers.emplace_back("Location", "/loop");
+            return reply;
+        }
         const std::string where = e.target.substr(7);
         std::string location = "http://127.0.0.1:" + std::to_string(site.port()) + "/new";
         if (where == "other") location = "https://localhost:" + std::to_string(other.port()) + "/new";
@@ -314,6 +363,21 @@ TEST_F(HttpClient, RedirectsGoOnlyToHttpsAndTakeNoSecretToAnotherSite) {
     EXPECT_EQ(readFile(download.path), R"({"other":true})");
     download.url = site.baseUrl() + "/r/302/http";
     EXPECT_EQ(httpDownload(download), "The website redirected to an address without https");
+
+    // A site that redirects for ever: five hops are followed, and the last redirect is the answer,
+    // which reads as a status the caller did not expect.
+    size_t before = site.exchanges().size();
+    HttpRequest loop;
+    loop.url = site.baseUrl() + "/loop";
+    const HttpResult looped = httpJsonRequest(loop);
+    EXPECT_EQ(looped.status, 302);
+    EXPECT_EQ(looped.body, "again");
+    EXPECT_EQ(looped.error, "");
+    EXPECT_EQ(site.exchanges().size(), before + 6);
+    before = site.exchanges().size();
+    download.url = site.baseUrl() + "/loop";
+    EXPECT_EQ(httpDownload(download), "The website answered 302");
+    EXPECT_EQ(site.exchanges().size(), before + 6);
 }
 
 // Plain http goes only to this computer, and never through a proxy that the environment names: the
@@ -367,6 +431,14 @@ TEST_F(HttpClient, DownloadStreamsToTheFileWithProgress) {
     EXPECT_EQ(readFile(request.path), content);
     EXPECT_EQ(progress.load(), static_cast<int64_t>(content.size()));
     EXPECT_EQ(fs::status(request.path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A download sends no header text of its own: only what HTTP needs and the user agent.
+    const std::vector<HttpExchange> seen = server.exchanges();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    std::vector<std::string> names;
+    for (const auto& header : seen[0].headers) names.push_back(header.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"host", "user-agent"}));
 }
 
 TEST_F(HttpClient, DownloadFailuresAndShortBodies) {

@@ -137,6 +137,7 @@ struct LocalHttpServer::Impl {
     std::vector<int> openSockets;
     std::vector<std::thread> threads;
     std::atomic<int> connections{0};
+    std::atomic<int> handshakeDelayMs{0};
     std::thread acceptor;
 
     // False when the server is stopping.
@@ -239,9 +240,11 @@ struct LocalHttpServer::Impl {
         c.fd = fd;
         bool ready = true;
         if (tls != nullptr) {
+            const int delay = handshakeDelayMs.load();
+            if (delay > 0 && !pause(delay)) ready = false;
             c.ssl = SSL_new(tls);
             SSL_set_fd(c.ssl, fd);
-            ready = SSL_accept(c.ssl) == 1;  // fails when the client refuses the certificate
+            ready = ready && SSL_accept(c.ssl) == 1;  // fails when the client refuses the certificate
         }
         HttpExchange exchange;
         if (ready && readRequest(c, exchange)) {
@@ -336,6 +339,8 @@ std::vector<HttpExchange> LocalHttpServer::exchanges() const {
 }
 
 int LocalHttpServer::connections() const { return impl_->connections.load(); }
+
+void LocalHttpServer::setHandshakeDelayMs(int ms) { impl_->handshakeDelayMs.store(ms); }
 
 std::string LocalHttpServer::certificateFile() { return credentials().file; }
 

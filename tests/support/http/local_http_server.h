@@ -50,6 +50,8 @@ public:
     std::vector<HttpExchange> exchanges() const;
     // Connections accepted so far, answered or not.
     int connections() const;
+    // A TLS server pauses this long before each handshake: a slow connection.
+    void setHandshakeDelayMs(int ms);
 
     // The PEM file of the TLS server's self-signed certificate (for 127.0.0.1, localhost and ::1).
     static std::string certificateFile();
