@@ -112,21 +112,23 @@ TEST(HudInput, AHealerBeamsTheAllyWhosePartyFrameThePointerRestsOn) {
     vxm::ControlState c = hoverFrame();
     EXPECT_EQ(app->hud.hoveredMember, ally);
     EXPECT_EQ(app->hud.beamedMember, ally);
-    EXPECT_STREQ(app->hud.beamStatus, "BEAMED");
+    EXPECT_EQ(app->hud.beamStatus, nullptr);
     EXPECT_EQ(c.beamTarget, ally);
 
+    // Out of reach the frame says why (the line of sight, blocked here, before the distance), and
+    // the ally still goes out as the beam target.
     place(Vec2{at.x + 30.0f, at.y + 490.0f});
     c = hoverFrame();
     EXPECT_EQ(app->hud.hoveredMember, ally);
     EXPECT_EQ(app->hud.beamedMember, 0);
-    EXPECT_STREQ(app->hud.beamStatus, "TOO FAR");
-    EXPECT_EQ(c.beamTarget, 0);
+    EXPECT_STREQ(app->hud.beamStatus, "OUT OF SIGHT");
+    EXPECT_EQ(c.beamTarget, ally);
 
-    // A DPS only points: the frame is hovered, nobody is beamed.
+    // A DPS has no beam to give: the frame is not even hovered.
     me.role = me.wantedRole = 0;
     place(Vec2{at.x + 30.0f, at.y});
     c = hoverFrame();
-    EXPECT_EQ(app->hud.hoveredMember, ally);
+    EXPECT_EQ(app->hud.hoveredMember, 0);
     EXPECT_EQ(app->hud.beamStatus, nullptr);
     EXPECT_EQ(c.beamTarget, 0);
 }
