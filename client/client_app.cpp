@@ -76,7 +76,11 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     } else if (show == "settings") {
         screen = Screen::Settings;
     } else if (show == "pause") {
-        if (session) screen = Screen::Pause;
+        // Paused as by Esc: a single player game must not run on behind the menu.
+        if (session) {
+            screen = Screen::Pause;
+            session->setPaused(true);
+        }
     } else if (show == "scores") {
         hud.scoreboard = true;
     } else if (show == "standings") {

@@ -89,9 +89,6 @@ public:
 
     // ---- Input ----
     vxm::ControlState readInput(vxm::Session& session);
-    // The party member under the pointer goes into the HUD; a healer beams it when the world
-    // would let it. Returns the beam target to send, 0 none.
-    uint16_t aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered);
     vxm::ControlState botInput(vxm::BotState& state, vxm::Session& session);
     void handlePlayKeys(vxm::Session& session);
     // The clock the world, the HUD and the effects animate by: clock run round the drawing's

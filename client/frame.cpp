@@ -259,11 +259,11 @@ void ClientApp::frameTimePreviews() {
         panels.bag = true;
         panels.terminal = true;
     }
-    if (show == "later" || show == "tip6") hud.later = true;
-    // The pointer rests on an action slot (tip6, later: the waiting powerup) until its tooltip
-    // shows.
+    if (show == "later" || showRestsOnBadge(show)) hud.later = true;
+    // The pointer rests on an action slot (tip6 to tip9, later: the waiting powerup) until its
+    // tooltip shows.
     int32_t restingSlot = -1;
-    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '6') restingSlot = show[3] - '0';
+    if (show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '0' && show[3] <= '9') restingSlot = show[3] - '0';
     if (show == "later") restingSlot = 6;
     if (restingSlot >= 0 && session) {
         const HudContext c = makeHudContext(hudScreenFrom(input), drawClock());

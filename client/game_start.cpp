@@ -282,9 +282,9 @@ void prepareSkillPreview(World& world, PlayerState& p, const std::string& show) 
     world.addSupplies(p, kSupplyRation, 3);
     world.addSupplies(p, kSupplyCell, 1);
     p.skillRecharge = 4.0f;
-    // tip6 rests the pointer on the badge of an offer put off, with a second one waiting.
-    if (show == "offer" || show == "later" || show == "tip6") world.offerPowerups(p, 2);
-    if (show == "later" || show == "tip6") world.offerPowerups(p, 1);
+    // tip6 to tip9 rest the pointer on the badge of an offer put off, with a second one waiting.
+    if (show == "offer" || show == "later" || showRestsOnBadge(show)) world.offerPowerups(p, 2);
+    if (show == "later" || showRestsOnBadge(show)) world.offerPowerups(p, 1);
 }
 
 // Stands the player by the nearest shield recharge point with the shield low.
@@ -305,6 +305,10 @@ void prepareOutletPreview(World& world, PlayerState& p) {
 }
 
 }  // namespace
+
+bool showRestsOnBadge(const std::string& show) {
+    return show.size() == 4 && show.rfind("tip", 0) == 0 && show[3] >= '6' && show[3] <= '9';
+}
 
 bool isShowcaseWarp(const std::string& warp) {
     return warp == "gallery" || warp == "guns" || warp == "crowd" || warp == "wardrobe" || warp == "bags";
@@ -381,7 +385,7 @@ void ClientApp::startSinglePlayer() {
     auto game = std::make_unique<vxm::LocalSession>(config, vxm::sanitizePlayerName(nameField));
     bool onlineLook = false;
     showcaseWarp = prepareSinglePlayer(*game, options, chosenRole, onlineLook);
-    if (onlineLook) worldView.showAllNames = 1;
+    worldView.showAllNames = onlineLook ? 1 : 0;
     game->resetView();
     session = std::move(game);
     botStates[1] = vxm::BotState{};
@@ -395,6 +399,8 @@ void ClientApp::leaveGame() {
     menu.reset();
     hud = HudState{};
     hud.showFps = settings->fps;
+    // A showcase's name plates are no part of the title demo.
+    worldView.showAllNames = 0;
     audio.setMusicMode(kMusicLevel);
     audio.setMusicTrack(0);
     startTitleDemo();
@@ -405,6 +411,8 @@ void ClientApp::enterGame() {
     effects.clear();
     hud = HudState{};
     hud.showFps = settings->fps;
+    // The notice preview outlives the fresh HUD of a game joined after start (--connect, --online).
+    hud.noticePreview = options.show == "notice";
     lastLevelCounter = 0;
     cameraSnap = true;
     screen = Screen::Playing;

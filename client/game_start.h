@@ -16,6 +16,10 @@ bool isShowcaseWarp(const std::string& warp);
 // (at least 1); the secret room always placed with --secret-boss.
 WorldConfig singlePlayerConfig(const Options& options, uint32_t randomSeed);
 
+// "tip6" to "tip9": the pointer rests on the waiting-powerup badge (every bar position from 6 up
+// is the badge), so the preview opens a powerup choice and puts it off.
+bool showRestsOnBadge(const std::string& show);
+
 // Applies --god, --warp and the game side of --show to a new single player game. A warp stands the
 // player at its target, fully armed; the showcase warps also build their scene and pause the game.
 // Returns whether a showcase was built; onlineLook tells whether it wants name plates and figures

@@ -31,7 +31,6 @@ void ClientApp::stepSession(vxm::Session& s, float dt, const vxm::ControlState& 
     }
 
     for (const GameEvent& e : s.takeEvents()) presentEvent(e, s, isMain);
-    stepEffects(*this, s, dt, isMain);
 
     const vxm::PlayerView& view = s.view();
     const Vec2 position = view.own.movement.position;
@@ -51,6 +50,9 @@ void ClientApp::stepSession(vxm::Session& s, float dt, const vxm::ControlState& 
     }
     if (room >= 0 && static_cast<size_t>(room) < visitedRooms.size()) visitedRooms[static_cast<size_t>(room)] = 1;
 
+    // After the notices: the drained spray and the ambient puffs draw from one generator, and the
+    // draws come in this order.
+    stepEffects(*this, s, dt, isMain);
     effects.update(dt);
     hud.update(dt);
     hud.gamepadInUse = gamepadAiming;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,12 +66,31 @@ const char* environmentFolder(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// The file a save replaces: path itself, or the file a symbolic link at path ends at (a dotfile
+// manager's link), so that the link stays and goes on naming the settings. Empty when the links
+// go round in a loop or cannot be read: then nothing is written, as when the file cannot be opened.
+std::string saveTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    // As many links as the system itself follows when opening a file.
+    for (int32_t hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return {};
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string settingsPath() {
     namespace fs = std::filesystem;
     if (const char* appData = environmentFolder("APPDATA")) return (fs::path(appData) / kFolderName / kFileName).string();
-    if (const char* xdg = environmentFolder("XDG_CONFIG_HOME")) return (fs::path(xdg) / kFolderName / kFileName).string();
+    // The base directory rules want this one absolute; a relative one is ignored, as if unset.
+    const char* xdg = environmentFolder("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / kFolderName / kFileName).string();
     if (const char* home = environmentFolder("HOME")) return (fs::path(home) / ".config" / kFolderName / kFileName).string();
     return (fs::path(".") / kFileName).string();
 }
@@ -170,18 +190,29 @@ bool Settings::saveTo(const std::string& path) const {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    const std::string temporary = writeTemporaryBeside(path, fileText());
+    const std::string target = saveTarget(path);
+    if (target.empty()) return false;
+    // The new file takes the old one's permission bits: a file the player made private stays so.
+    struct stat old {};
+    const bool kept = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int32_t mode = kept ? static_cast<int32_t>(old.st_mode & 07777) : -1;
+    const std::string temporary = writeTemporaryBeside(target, fileText(), mode);
     if (temporary.empty()) return false;
-    return replaceWithTemporary(temporary, path);
+    return replaceWithTemporary(temporary, target);
 }
 
-std::string writeTemporaryBeside(const std::string& path, const std::string& text) {
+std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode) {
     // One name per process and call: two clients saving at once never write into one file.
     static std::atomic<unsigned> counter{0};
     const std::string temporary =
         path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {};
+    if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return {};
+    }
     // On the disk before the rename, or a power cut could leave the new name on an empty file.
     const bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) {

@@ -29,7 +29,9 @@ struct Settings {
 
     void loadFrom(const std::string& path);
     // Writes a temporary file beside path and renames it over path, so a crash or a full disk
-    // leaves either the old file or the new one, never a torn one. False when nothing was replaced.
+    // leaves either the old file or the new one, never a torn one. When path is a symbolic link
+    // the file it ends at is replaced and the link stays; the new file keeps the old one's
+    // permission bits. False when nothing was replaced.
     bool saveTo(const std::string& path) const;
 
     // The ten lines in the file's order, each ended by a line feed.
@@ -41,7 +43,7 @@ struct Settings {
 
 // Where the settings live: $APPDATA/vex-mor when APPDATA is set; else $XDG_CONFIG_HOME/vex-mor;
 // else $HOME/.config/vex-mor; "settings.ini" in the working folder when none of the three is set.
-// An empty variable counts as unset.
+// An empty variable counts as unset, and so does a relative XDG_CONFIG_HOME.
 std::string settingsPath();
 
 // A line longer than this (without its line feed) is skipped as garbled; every line after it is
@@ -49,6 +51,7 @@ std::string settingsPath();
 inline constexpr size_t kMaxSettingsLineBytes = 4096;
 
 // The two steps of saveTo, apart so that a crash between them can be shown to leave the old file
-// whole. The first returns the temporary file's path, empty when it could not be written whole.
-std::string writeTemporaryBeside(const std::string& path, const std::string& text);
+// whole. The first returns the temporary file's path, empty when it could not be written whole;
+// mode, when not negative, gives the file those permission bits (else 0644 less the umask).
+std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode = -1);
 bool replaceWithTemporary(const std::string& temporary, const std::string& path);

@@ -45,6 +45,11 @@ float aimAssist(int16_t& lock, Vec2 own, float aim, const std::vector<AimCandida
     return aim + (1.0f - f * f) * std::clamp(strength, 0.0f, 0.9f) * bestDelta;
 }
 
+bool beamedByOther(const vxm::PlayerView& view, uint16_t ownId, uint16_t id) {
+    return std::any_of(view.players.begin(), view.players.end(),
+                       [&](const vxm::ViewPlayer& q) { return q.id != ownId && q.beamTarget == id; });
+}
+
 uint16_t beamTarget(const vxm::PlayerView& view, uint16_t ownId, Vec2 own, float aim) {
     const uint8_t role = view.own.role % 3;
     if (role == 0 || !view.own.alive) return 0;
@@ -54,16 +59,11 @@ uint16_t beamTarget(const vxm::PlayerView& view, uint16_t ownId, Vec2 own, float
             if (p.id == ownId && p.beamTarget != 0 && p.beamTarget != ownId) return p.beamTarget;
         }
     }
-    // Allies another player (not this one) already beams.
-    auto beamedByOther = [&](uint16_t id) {
-        return std::any_of(view.players.begin(), view.players.end(),
-                           [&](const vxm::ViewPlayer& q) { return q.id != ownId && q.beamTarget == id; });
-    };
     uint16_t best = 0;
     float bestScore = 1e9f;
     for (const vxm::ViewPlayer& p : view.players) {
         if (p.id == ownId || (p.flags & vxm::kPlayerAlive) == 0) continue;
-        if (healer && beamedByOther(p.id)) continue;
+        if (healer && beamedByOther(view, ownId, p.id)) continue;
         float score = 1e9f;
         if (squaredDistance(p.position, own) <= 480.0f * 480.0f) {
             const float g = std::fabs(wrapAngle(std::atan2(p.position.y - own.y, p.position.x - own.x) - aim));
@@ -75,4 +75,29 @@ uint16_t beamTarget(const vxm::PlayerView& view, uint16_t ownId, Vec2 own, float
         }
     }
     return best;
+}
+
+PartyFrameBeam partyFrameBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t ownId, uint16_t framed) {
+    PartyFrameBeam out;
+    const uint8_t role = view.own.role % 3;
+    if (framed == 0 || !view.own.alive || role == 0) return out;
+    if (role == 2 && view.own.abilityTime > 0.0f) return out;
+    for (const vxm::ViewPlayer& p : view.players) {
+        if (p.id != framed || p.id == ownId) continue;
+        out.hovered = framed;
+        out.colour = role == 1 ? 0xffffe15c : roleColor(2);
+        if ((p.flags & vxm::kPlayerAlive) == 0) return out;
+        const Vec2 own = view.own.movement.position;
+        if (map.rayCast(own, p.position, nullptr, false)) {
+            out.status = "OUT OF SIGHT";
+        } else if (squaredDistance(p.position, own) > 230400.0f) {
+            out.status = "TOO FAR";
+        } else if (role == 2 && beamedByOther(view, ownId, framed)) {
+            out.status = "BEAMED";
+        } else {
+            out.chosen = framed;
+        }
+        return out;
+    }
+    return out;
 }

@@ -40,30 +40,6 @@ void gatherCandidates(const vxm::PlayerView& view, const TileMap& map, std::vect
 
 }  // namespace
 
-uint16_t ClientApp::aimPartyBeam(const vxm::PlayerView& view, const TileMap& map, uint16_t hovered) {
-    hud.hoveredMember = hovered;
-    hud.beamedMember = 0;
-    hud.beamStatus = nullptr;
-    // Only a healer's beam can be given to a chosen ally: within 480 units and in sight, as the
-    // world checks it.
-    if (hovered == 0 || view.own.role % 3 != 2 || !view.own.alive) return 0;
-    for (const vxm::ViewPlayer& p : view.players) {
-        if (p.id != hovered || (p.flags & vxm::kPlayerAlive) == 0) continue;
-        const Vec2 own = view.own.movement.position;
-        if (squaredDistance(p.position, own) > 480.0f * 480.0f) {
-            hud.beamStatus = "TOO FAR";
-        } else if (map.rayCast(own, p.position, nullptr, false)) {
-            hud.beamStatus = "OUT OF SIGHT";
-        } else {
-            hud.beamStatus = "BEAMED";
-            hud.beamedMember = hovered;
-            hud.beamColor = roleColor(2);
-            return hovered;
-        }
-    }
-    return 0;
-}
-
 vxm::ControlState ClientApp::readInput(vxm::Session& session) {
     vxm::ControlState c;
     c.weapon = -1;
@@ -149,8 +125,20 @@ vxm::ControlState ClientApp::readInput(vxm::Session& session) {
     aim = aimAssist(aimLock, ownPos, aim, aimCandidates, strength);
     worldView.markedEnemyId = own.alive && aimLock >= 0 ? static_cast<uint16_t>(aimLock) : kNoMarkedEnemy;
     worldView.markedAllyId = beamTarget(view, session.playerId(), ownPos, aim);
-    c.beamTarget = aimPartyBeam(view, session.map(), partyFrameAt(input.mouse, session));
-    if (c.beamTarget != 0) worldView.markedAllyId = c.beamTarget;
+    // A tank or healer may point at an ally's party frame instead: that ally goes out as the beam
+    // target even when the world will refuse it (the frame then says why), and the world view
+    // marks the ally only when the choice is good. With a panel open or the gamepad aiming the
+    // pointer chooses nothing.
+    const uint16_t framed = !panel && !gamepadAiming ? partyFrameAt(input.mouse, session) : 0;
+    const PartyFrameBeam beam = partyFrameBeam(view, session.map(), session.playerId(), framed);
+    hud.hoveredMember = beam.hovered;
+    hud.beamedMember = beam.chosen;
+    hud.beamStatus = beam.status;
+    if (beam.hovered != 0) {
+        hud.beamColor = beam.colour;
+        worldView.markedAllyId = beam.chosen;
+        c.beamTarget = beam.hovered;
+    }
 
     c.aim = aim;
     c.aimDistance = gamepadAiming ? 300.0f : std::sqrt(dx * dx + dy * dy);
@@ -237,7 +225,11 @@ void ClientApp::handlePlayKeys(vxm::Session& s) {
         for (int i = 0; i < 3; ++i) {
             if (input.padHit(kChoiceButtons[i])) index = i;
         }
-        if (index < 0 && input.mouseClicked[0]) index = powerupChoiceAt(input.mouse, own, hud.later, ui);
+        // A click on a card wins over any key or button pressed in the same frame.
+        if (input.mouseClicked[0]) {
+            const int card = powerupChoiceAt(input.mouse, own, hud.later, ui);
+            if (card >= 0) index = card;
+        }
         if (index >= 0 && real(index)) s.command(7, static_cast<uint8_t>(index), 0);
         return;
     }

@@ -289,6 +289,38 @@ TEST(ClientFrame, AnOnlineGameKeepsRunningWithTheBagOpen) {
     EXPECT_EQ(online->pausedCalls, 0);
 }
 
+// The pause preview stops a single player game as Esc does: nothing can hurt the player behind the
+// menu. Resumed, the game runs on.
+TEST(ClientFrame, ThePausePreviewHoldsASinglePlayerGameStill) {
+    Options o = playOptions();
+    o.show = "pause";
+    TestApp app(o);
+    ASSERT_EQ(app->screen, Screen::Pause);
+    const uint32_t tick = app.local().world().tick;
+    for (int32_t i = 0; i < 30; ++i) app->frameWith(InputFrame{}, kDt);
+    EXPECT_EQ(app.local().world().tick, tick);
+
+    app->frameWith(pressing(key::Escape), kDt);
+    ASSERT_EQ(app->screen, Screen::Playing);
+    for (int32_t i = 0; i < 3; ++i) app->frameWith(InputFrame{}, kDt);
+    EXPECT_GT(app.local().world().tick, tick);
+}
+
+// A game joined after start (--connect, or online) gets a fresh HUD; the notice preview stays on.
+TEST(ClientFrame, TheNoticePreviewOutlivesAGameJoinedLater) {
+    Options o = quietOptions();
+    o.show = "notice";
+    TestApp app(o);
+    ASSERT_TRUE(app->hud.noticePreview);
+    WorldConfig config;
+    config.runSeed = 3;
+    app->session = std::make_unique<FlakySession>(config);
+    app->screen = Screen::Connecting;
+    app->frameWith(InputFrame{}, kDt);
+    ASSERT_EQ(app->screen, Screen::Playing);
+    EXPECT_TRUE(app->hud.noticePreview);
+}
+
 TEST(ClientFrame, AFailedSessionIsOnlyUpdated) {
     TestApp app(playOptions());
     WorldConfig config;

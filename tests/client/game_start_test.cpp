@@ -184,4 +184,12 @@ TEST(SinglePlayerStart, TheAppEntersTheGameAndLeavesForTheTitle) {
     EXPECT_EQ(app->lastLevelCounter, 0u);
 }
 
+TEST(SinglePlayerStart, LeavingAShowcaseTakesItsOnlineLookAlong) {
+    TestApp app(withWarp("crowd"));
+    EXPECT_EQ(app->worldView.showAllNames, 1);
+    app->leaveGame();
+    // The title demo behind the menus is a plain single player game: no name plates.
+    EXPECT_EQ(app->worldView.showAllNames, 0);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "app_fixture.h"
 #include "client/hud/action_bar.h"
+#include "client/hud/party_frames.h"
 #include "client/hud/powerup_choice.h"
 #include "client/input/aim.h"
 #include "game/content.h"
@@ -208,6 +210,158 @@ TEST_F(PlayerInputTest, EscPutsAChoiceOffAndNumbersThenUseTheActionBar) {
     app->input.press(key::Digit1 + 1);
     app->handlePlayKeys(*app->session);
     EXPECT_GE(app.player().powerups[second.powerup].level, 1);
+}
+
+// Two floor points `distance` apart whose line of sight is clear or blocked, as asked; the first
+// found scanning the map.
+bool findPair(const TileMap& map, float distance, bool clear, Vec2& from, Vec2& to) {
+    for (int32_t row = 0; row < map.height; ++row) {
+        for (int32_t col = 0; col < map.width; ++col) {
+            if (map.tileAt(col, row) != TileFloor) continue;
+            const Vec2 a = cellCentre(col, row);
+            for (int32_t k = 0; k < 16; ++k) {
+                const float angle = static_cast<float>(k) * kTwoPi / 16.0f;
+                const Vec2 b{a.x + std::cos(angle) * distance, a.y + std::sin(angle) * distance};
+                if (map.tileAt(floorCell(b.x), floorCell(b.y)) != TileFloor) continue;
+                if (map.rayCast(a, b, nullptr, false) == clear) continue;
+                from = a;
+                to = b;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A tank or healer pointing at an ally's party frame: what the HUD shows, what the world view marks
+// and what goes out as the beam target, over the roles, the states in which the pointer chooses
+// nothing, and where the ally stands. The aim always points straight at the ally, so the automatic
+// target (the world view's mark when no choice is made) is the ally whenever it is in reach.
+TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
+    enum Spot { Near, Wall, Far, FarWall };
+    enum Mark { Nobody, Ally, Mender };
+    struct Case {
+        const char* name;
+        uint8_t role;
+        Spot spot;
+        bool onFrame = true;
+        bool ownDead = false, gamepad = false, panel = false, ownBeam = false, allyDead = false, taken = false;
+        // What is expected: the hovered member, its text, the chosen member, the mark, what is sent.
+        Mark hovered = Nobody;
+        const char* status = nullptr;
+        Mark chosen = Nobody, mark = Nobody, sent = Nobody;
+    };
+    auto row = [](const char* name, uint8_t role, Spot spot) { return Case{name, role, spot}; };
+    auto expect = [](Case c, Mark hovered, const char* status, Mark chosen, Mark mark, Mark sent) {
+        c.hovered = hovered;
+        c.status = status;
+        c.chosen = chosen;
+        c.mark = mark;
+        c.sent = sent;
+        return c;
+    };
+    auto with = [](Case c, bool Case::*field) {
+        c.*field = true;
+        return c;
+    };
+    const std::vector<Case> cases = {
+        expect(row("healer, ally near", 2, Near), Ally, nullptr, Ally, Ally, Ally),
+        expect(row("tank, ally near", 1, Near), Ally, nullptr, Ally, Ally, Ally),
+        expect(row("healer, ally behind a wall", 2, Wall), Ally, "OUT OF SIGHT", Nobody, Nobody, Ally),
+        expect(row("tank, ally behind a wall", 1, Wall), Ally, "OUT OF SIGHT", Nobody, Nobody, Ally),
+        expect(row("healer, ally far", 2, Far), Ally, "TOO FAR", Nobody, Nobody, Ally),
+        expect(row("healer, ally far and behind a wall", 2, FarWall), Ally, "OUT OF SIGHT", Nobody, Nobody, Ally),
+        expect(with(row("healer, ally taken", 2, Near), &Case::taken), Ally, "BEAMED", Nobody, Nobody, Ally),
+        expect(with(row("tank, ally taken", 1, Near), &Case::taken), Ally, nullptr, Ally, Ally, Ally),
+        expect(with(row("healer, ally dead", 2, Near), &Case::allyDead), Ally, nullptr, Nobody, Nobody, Ally),
+        expect(row("DPS", 0, Near), Nobody, nullptr, Nobody, Nobody, Nobody),
+        expect(with(row("healer dead", 2, Near), &Case::ownDead), Nobody, nullptr, Nobody, Nobody, Nobody),
+        expect(with(row("healer aiming with the gamepad", 2, Near), &Case::gamepad), Nobody, nullptr, Nobody, Ally, Nobody),
+        expect(with(row("healer with a panel open", 2, Near), &Case::panel), Nobody, nullptr, Nobody, Ally, Nobody),
+        // The running beam keeps its ally (the mender), whatever the pointer rests on.
+        expect(with(row("healer beaming", 2, Near), &Case::ownBeam), Nobody, nullptr, Nobody, Mender, Nobody),
+        expect(with(row("tank with its ability running", 1, Near), &Case::ownBeam), Ally, nullptr, Ally, Ally, Ally),
+        expect([&] {
+            Case c = row("healer, pointer off the frames", 2, Near);
+            c.onFrame = false;
+            return c;
+        }(), Nobody, nullptr, Nobody, Ally, Nobody),
+    };
+
+    World& world = app.local().world();
+    const TileMap& map = app->session->map();
+    const uint16_t ally = world.addPlayer("Ally", 0);
+    const uint16_t mender = world.addPlayer("Mender", 2);
+    app.settings.aimAssist = false;
+    struct Pair {
+        Vec2 own, ally;
+    };
+    std::array<Pair, 4> spots{};
+    ASSERT_TRUE(findPair(map, 120.0f, true, spots[Near].own, spots[Near].ally));
+    ASSERT_TRUE(findPair(map, 200.0f, false, spots[Wall].own, spots[Wall].ally));
+    ASSERT_TRUE(findPair(map, 520.0f, true, spots[Far].own, spots[Far].ally));
+    ASSERT_TRUE(findPair(map, 520.0f, false, spots[FarWall].own, spots[FarWall].ally));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pair at = spots[c.spot];
+        const Vec2 away = normalizeVec2(Vec2{at.own.x - at.ally.x, at.own.y - at.ally.y});
+        PlayerState& me = app.player();
+        me.role = me.wantedRole = c.role;
+        me.alive = c.ownDead ? 0 : 1;
+        me.position = at.own;
+        me.abilityTime = c.ownBeam ? 2.0f : 0.0f;
+        me.beamTarget = c.ownBeam ? mender : me.id;
+        PlayerState* a = world.findPlayer(ally);
+        a->alive = c.allyDead ? 0 : 1;
+        a->position = at.ally;
+        a->spawnGuard = 0.0f;
+        // The mender stands behind the player, out of the automatic target's cone; it beams the
+        // ally when the ally is taken.
+        PlayerState* m = world.findPlayer(mender);
+        m->role = m->wantedRole = 2;
+        m->position = Vec2{at.own.x + away.x * 60.0f, at.own.y + away.y * 60.0f};
+        m->abilityTime = c.taken ? 2.0f : 0.0f;
+        m->beamTarget = c.taken ? ally : mender;
+        m->spawnGuard = 0.0f;
+        app.local().resetView();
+
+        // The pointer on the ally's frame (or elsewhere), the camera placed so that it points at
+        // the ally in the world.
+        Vec2 pointer{900.0f, 420.0f};
+        if (c.onFrame) {
+            bool found = false;
+            for (const PartyFrame& f : layoutPartyFrames(*app->session, 1.0f)) {
+                if (f.id != ally) continue;
+                pointer = Vec2{f.rect.x + f.rect.w / 2.0f, f.rect.y + f.rect.h / 2.0f};
+                found = true;
+            }
+            ASSERT_TRUE(found);
+        }
+        app->input = InputFrame{};
+        app->input.mouse = pointer;
+        app->panels.bag = c.panel;
+        app->gamepadAiming = c.gamepad;
+        Camera& camera = app->worldView.camera;
+        camera.zoom = 1.0f;
+        camera.centre = Vec2{640.0f, 360.0f};
+        camera.position = Vec2{at.ally.x - (pointer.x - 640.0f), at.ally.y - (pointer.y - 360.0f)};
+
+        const vxm::ControlState controls = read();
+        auto id = [&](Mark m) -> uint16_t { return m == Ally ? ally : (m == Mender ? mender : 0); };
+        EXPECT_EQ(app->hud.hoveredMember, id(c.hovered));
+        if (c.hovered != Nobody) {
+            EXPECT_EQ(app->hud.beamColor, c.role == 1 ? 0xffffe15cu : roleColor(2));
+        }
+        if (c.status) {
+            EXPECT_STREQ(app->hud.beamStatus, c.status);
+        } else {
+            EXPECT_EQ(app->hud.beamStatus, nullptr);
+        }
+        EXPECT_EQ(app->hud.beamedMember, id(c.chosen));
+        EXPECT_EQ(app->worldView.markedAllyId, id(c.mark));
+        EXPECT_EQ(controls.beamTarget, id(c.sent));
+    }
 }
 
 TEST_F(PlayerInputTest, TheBotsInputBecomesFrameControls) {

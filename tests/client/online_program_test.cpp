@@ -87,7 +87,10 @@ protected:
         const int asked = releaseChecks;
         ASSERT_TRUE(waitFor([&] { return site.count("GET", "/api/game/latest") > asked; })) << requests();
         releaseChecks = site.count("GET", "/api/game/latest");
-        FILE* search = ::popen("timeout 60 xdotool search --sync --onlyvisible --name '^vex-mor$' 2>/dev/null", "r");
+        // By process: other tests may have windows of the game open on the same display.
+        const std::string command = "timeout 60 xdotool search --sync --onlyvisible --pid " +
+                                    std::to_string(client->pid()) + " --name '^vex-mor$' 2>/dev/null";
+        FILE* search = ::popen(command.c_str(), "r");
         ASSERT_NE(search, nullptr);
         char line[64] = {};
         window = 0;

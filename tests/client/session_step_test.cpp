@@ -61,6 +61,28 @@ TEST_F(SessionStepping, TheDrainedBannerShowsOncePerDrain) {
     EXPECT_TRUE(drainedBannerShown());  // a second drain
 }
 
+// The effects draw from one generator, so what a step adds must come in one order: the drained
+// notice's spray before the per-step effects (here the shield recharge's sparks at an outlet).
+TEST_F(SessionStepping, TheDrainedSprayComesBeforeTheStepsOwnEffects) {
+    const TileMap& map = app->session->map();
+    ASSERT_FALSE(map.outlets.empty());
+    PlayerState& p = app.player();
+    p.position = app.local().world().map.moveCircle(Vec2{map.outlets[0].x, map.outlets[0].y + 36.0f}, {0.1f, 0.0f}, 13.0f);
+    p.statUps[kStatMaxShield] = 2;  // a DPS has no shield of its own
+    p.shield = 0.2f * p.maxShield();
+    p.drained = 3.0f;
+    app.local().resetView();
+    app->effects.sparks.clear();
+    step();
+    std::vector<Color> colours;
+    for (const Spark& s : app->effects.sparks) colours.push_back(s.color);
+    const std::vector<Color> drained(26, 0xffff6cb5);
+    const std::vector<Color> recharge(3, 0xffffe15c);
+    std::vector<Color> expected = drained;
+    expected.insert(expected.end(), recharge.begin(), recharge.end());
+    EXPECT_EQ(colours, expected);
+}
+
 TEST_F(SessionStepping, LightsOutShowsOncePerLevel) {
     ASSERT_GE(darkenPlayersRoom(app.local()), 0);
     step();

@@ -234,6 +234,64 @@ TEST_F(SettingsFile, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(reread.name, "After");
 }
 
+// A settings file kept elsewhere by a dotfile manager and linked into place: the save replaces the
+// file at the end of the links, the links stay, and the file keeps its permission bits.
+TEST_F(SettingsFile, ASaveThroughSymbolicLinksReplacesTheFileTheyNameAndKeepsItsMode) {
+    using P = fs::perms;
+    const fs::path kept = folder / "dotfiles" / "vex-mor.ini";
+    const fs::path hop = folder / "hop.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> link;  // puts the links to kept at path; none: a plain file at path
+        fs::perms mode;
+    };
+    const std::vector<Case> cases = {
+        {"a plain private file", nullptr, P::owner_read | P::owner_write},
+        {"a relative link", [&] { fs::create_symlink(fs::path("dotfiles") / "vex-mor.ini", path); },
+         P::owner_read | P::owner_write},
+        {"an absolute link", [&] { fs::create_symlink(kept, path); }, P::owner_all | P::group_read},
+        {"a link to a link",
+         [&] {
+             fs::create_symlink(kept, hop);
+             fs::create_symlink(hop, path);
+         },
+         P::owner_read | P::owner_write | P::others_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(kept.parent_path());
+        const fs::path file = c.link ? kept : fs::path(path);
+        std::ofstream(file) << "name=Before\n";
+        fs::permissions(file, c.mode);
+        if (c.link) c.link();
+
+        Settings s;
+        s.name = "After";
+        ASSERT_TRUE(s.saveTo(path));
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), c.link != nullptr);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+        Settings back;
+        back.loadFrom(file.string());
+        EXPECT_EQ(back.name, "After");
+        // The temporary file went with the rename.
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 1u);
+    }
+}
+
+TEST_F(SettingsFile, LinksInALoopAreLeftAsTheyWere) {
+    const fs::path other = folder / "other.ini";
+    fs::create_symlink(other, path);
+    fs::create_symlink(path, other);
+    Settings s;
+    EXPECT_FALSE(s.saveTo(path));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(other)));
+}
+
 TEST_F(SettingsFile, AFileThatCannotBeReplacedStaysAsItWas) {
     // A folder where the file should be: the rename fails, even for root.
     fs::create_directories(fs::path(path) / "inside");
@@ -271,7 +329,7 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(SettingsEnvironment, FolderChoiceTreatsEmptyAsUnset) {
+TEST_F(SettingsEnvironment, FolderChoiceTreatsEmptyAndARelativeXdgFolderAsUnset) {
     using Value = std::optional<std::string>;
     const Value unset;
     const Value empty = std::string();
@@ -290,6 +348,10 @@ TEST_F(SettingsEnvironment, FolderChoiceTreatsEmptyAsUnset) {
         {unset, empty, empty, "./settings.ini"},
         {empty, empty, empty, "./settings.ini"},
         {unset, unset, unset, "./settings.ini"},
+        // A relative XDG_CONFIG_HOME is ignored: it would move with the working folder.
+        {unset, "config", "/h", "/h/.config/vex-mor/settings.ini"},
+        {unset, "./x", unset, "./settings.ini"},
+        {"/a", "config", "/h", "/a/vex-mor/settings.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -4,7 +4,8 @@
 //
 //   VEXMOR_LOAD_SECONDS=600 build/release/tests/test_server --gtest_filter=Load.*
 //
-// (ctest runs it alone as Load.Alone; VEXMOR_LOAD_RUN=1 runs the ten seconds by hand.)
+// (ctest runs it alone as Load.Alone; VEXMOR_LOAD_RUN=1 runs the ten seconds by hand, and, as for
+// every switch of the tests, 0 or an empty value is off.)
 // VEXMOR_LOAD_DIRECT=1 leaves the relay out. No crash, every client keeps receiving views, and the
 // server's memory stays flat once the level is under way.
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "server_process.h"
+#include "support/scoped_environment.h"
+#include "support/test_support.h"
 #include "test_peer.h"
 #include "udp_relay.h"
 
@@ -38,6 +41,11 @@ double envSeconds(const char* name, double fallback) {
     if (text == nullptr) return fallback;
     const double v = std::atof(text);
     return v > 0.0 ? v : fallback;
+}
+
+// The load run is asked for by its switch or by a length of its own.
+bool loadRunWanted() {
+    return testing_support::envSwitch("VEXMOR_LOAD_RUN") || std::getenv("VEXMOR_LOAD_SECONDS") != nullptr;
 }
 
 double since(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -77,8 +85,24 @@ struct Client {
 
 }  // namespace
 
+TEST(LoadRun, TheSwitchReadsLikeTheOthers) {
+    using Value = std::optional<std::string>;
+    struct Case {
+        Value run, seconds;
+        bool wanted;
+    };
+    for (const Case& c : {Case{std::nullopt, std::nullopt, false}, Case{"1", std::nullopt, true},
+                          Case{"0", std::nullopt, false}, Case{"", std::nullopt, false}, Case{"yes", std::nullopt, true},
+                          Case{"0", "600", true}}) {
+        SCOPED_TRACE(c.run.value_or("(unset)"));
+        const testing_support::ScopedEnvironment environment(
+            {{"VEXMOR_LOAD_RUN", c.run}, {"VEXMOR_LOAD_SECONDS", c.seconds}});
+        EXPECT_EQ(loadRunWanted(), c.wanted);
+    }
+}
+
 TEST(Load, BusyPlayersKeepReceivingViews) {
-    if (std::getenv("VEXMOR_LOAD_RUN") == nullptr && std::getenv("VEXMOR_LOAD_SECONDS") == nullptr) {
+    if (!loadRunWanted()) {
         GTEST_SKIP() << "runs alone as the ctest test Load.Alone; VEXMOR_LOAD_RUN=1 runs it here";
     }
     const double seconds = envSeconds("VEXMOR_LOAD_SECONDS", 10.0);

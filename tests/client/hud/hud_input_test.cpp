@@ -1,6 +1,6 @@
-// The HUD's pieces in the running client: clicks on the powerup cards and the waiting badge, the
-// panels drawn over the game with their toast, a healer choosing an ally by its party frame, and
-// the tooltip previews resting the pointer on the bar.
+// The HUD's pieces in the running client: clicks on the powerup cards (over keys of the same frame)
+// and the waiting badge, the panels drawn over the game with their toast, a healer choosing an ally
+// by its party frame, and the tooltip previews resting the pointer on the bar.
 #include <gtest/gtest.h>
 
 #include "client/app_fixture.h"
@@ -67,6 +67,31 @@ TEST(HudInput, AClickOnACardTakesItAndTheBadgeBringsAPutOffOfferBack) {
     EXPECT_TRUE(offerOpen(app->session->view().own));
 }
 
+TEST(HudInput, AClickOnACardWinsOverAKeyOrButtonOfTheSameFrame) {
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "d-pad left" : "key 1");
+        TestApp app(playOptions());
+        app->frameWith(InputFrame{}, kDt);
+        app.local().world().offerPowerups(app.player(), 1);
+        app.local().resetView();
+        const vxm::OwnPlayer own = app->session->view().own;
+        const PowerupChoiceLayout l = layoutPowerupChoice(own, windowContext());
+        ASSERT_GE(l.n, 2);
+        const Rect card = l.card(1);
+        // The second card is clicked while the first one's key or button goes down.
+        InputFrame in = clickAt(Vec2{card.x + card.w / 2.0f, card.y + card.h / 2.0f});
+        if (pad) {
+            in.hasPad = true;
+            in.padPressed[pad::DpadLeft] = true;
+        } else {
+            in.press(key::Digit1);
+        }
+        app->frameWith(in, kDt);
+        EXPECT_GT(app.player().powerups[own.offer[1].powerup].level, 0);
+        EXPECT_EQ(app.player().powerups[own.offer[0].powerup].level, 0);
+    }
+}
+
 TEST(HudInput, APanelToastReachesTheHudInTheSameFrame) {
     TestApp app(playOptions());
     app->frameWith(InputFrame{}, kDt);
@@ -112,21 +137,23 @@ TEST(HudInput, AHealerBeamsTheAllyWhosePartyFrameThePointerRestsOn) {
     vxm::ControlState c = hoverFrame();
     EXPECT_EQ(app->hud.hoveredMember, ally);
     EXPECT_EQ(app->hud.beamedMember, ally);
-    EXPECT_STREQ(app->hud.beamStatus, "BEAMED");
+    EXPECT_EQ(app->hud.beamStatus, nullptr);
     EXPECT_EQ(c.beamTarget, ally);
 
+    // Out of reach the frame says why (the line of sight, blocked here, before the distance), and
+    // the ally still goes out as the beam target.
     place(Vec2{at.x + 30.0f, at.y + 490.0f});
     c = hoverFrame();
     EXPECT_EQ(app->hud.hoveredMember, ally);
     EXPECT_EQ(app->hud.beamedMember, 0);
-    EXPECT_STREQ(app->hud.beamStatus, "TOO FAR");
-    EXPECT_EQ(c.beamTarget, 0);
+    EXPECT_STREQ(app->hud.beamStatus, "OUT OF SIGHT");
+    EXPECT_EQ(c.beamTarget, ally);
 
-    // A DPS only points: the frame is hovered, nobody is beamed.
+    // A DPS has no beam to give: the frame is not even hovered.
     me.role = me.wantedRole = 0;
     place(Vec2{at.x + 30.0f, at.y});
     c = hoverFrame();
-    EXPECT_EQ(app->hud.hoveredMember, ally);
+    EXPECT_EQ(app->hud.hoveredMember, 0);
     EXPECT_EQ(app->hud.beamStatus, nullptr);
     EXPECT_EQ(c.beamTarget, 0);
 }
@@ -141,9 +168,10 @@ TEST(HudInput, TipPreviewsRestThePointerOnTheBarUntilTheTooltipShows) {
     EXPECT_FLOAT_EQ(app->input.mouse.y, slot.y);
     EXPECT_TRUE(Drawn::capture().hasExactly(0xf51b110c));  // the tooltip box
 
-    // A powerup choice put off, with the pointer resting on the waiting badge.
+    // A powerup choice put off, with the pointer resting on the waiting badge: every bar position
+    // from 6 up is the badge.
     const Vec2 badge = actionSlotCenter(windowContext(), 6, false);
-    for (const char* show : {"tip6", "later"}) {
+    for (const char* show : {"tip6", "tip7", "tip9", "later"}) {
         SCOPED_TRACE(show);
         o.show = show;
         TestApp waiting(o);

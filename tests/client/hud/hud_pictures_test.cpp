@@ -20,6 +20,7 @@
 #include "client/hud/panels.h"
 #include "client/hud/party_frames.h"
 #include "client/hud/powerup_choice.h"
+#include "client/input/aim.h"
 #include "client/screens/menu_screens.h"
 #include "game/terminal.h"
 #include "recording_session.h"
@@ -214,13 +215,13 @@ TEST_F(HudPictures, SixteenPlayersOnline) {
     s.draw(Vec2{900.0f, 330.0f});
     shoot("hud_sixteen_players");
 
-    // The pointer on a party frame: the healer beams that ally, or says why not.
+    // The pointer on a party frame: the healer beams that ally (a good choice needs no word).
     const std::vector<PartyFrame> frames = layoutPartyFrames(s.session, 1.0f);
     ASSERT_EQ(frames.size(), kMaxPartyFrames);
     s.hud.hoveredMember = frames[2].id;
     s.hud.beamedMember = frames[2].id;
     s.hud.beamColor = roleColor(2);
-    s.hud.beamStatus = "BEAMED";
+    s.hud.beamStatus = nullptr;
     s.draw(Vec2{frames[2].rect.x + 60.0f, frames[2].rect.y + 20.0f});
     shoot("hud_party_frame_beamed");
 
@@ -238,6 +239,54 @@ TEST_F(HudPictures, SixteenPlayersOnline) {
     s.session.shutdown = 75.0f;
     s.draw(Vec2{900.0f, 330.0f});
     shoot("hud_level_cleared");
+}
+
+// The pointer on the frame of an ally whom another healer beams: a healer is told "BEAMED" and
+// gets grey brackets; a tank, whose beam takes no ally from anyone, chooses it in its own colour.
+TEST_F(HudPictures, APartyFrameOfAnAllyAnotherHealerBeams) {
+    Scene s(21);
+    gatherCrowd(s);
+    s.run(90);
+    bruiseCrowd(s);
+    const std::vector<PartyFrame> frames = layoutPartyFrames(s.session, 1.0f);
+    ASSERT_EQ(frames.size(), kMaxPartyFrames);
+    // The first living DPS of the frames is taken by the first other healer.
+    const PartyFrame* taken = nullptr;
+    PlayerState* mender = nullptr;
+    for (const PartyFrame& f : frames) {
+        PlayerState* p = s.world().findPlayer(f.id);
+        if (!p || !p->alive || p->drained > 0.0f) continue;
+        if (!taken && p->role == 0) taken = &f;
+        if (!mender && p->role == 2) mender = p;
+    }
+    ASSERT_NE(taken, nullptr);
+    ASSERT_NE(mender, nullptr);
+    mender->abilityTime = 2.0f;
+    mender->beamTarget = taken->id;
+    const Vec2 pointer{taken->rect.x + 60.0f, taken->rect.y + 20.0f};
+
+    for (const uint8_t role : {uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(int(role));
+        s.me().role = s.me().wantedRole = role;
+        s.session.requested = role;
+        s.game.resetView();
+        const PartyFrameBeam beam = partyFrameBeam(s.game.view(), s.game.map(), s.game.playerId(), taken->id);
+        EXPECT_EQ(beam.hovered, taken->id);
+        if (role == 2) {
+            EXPECT_STREQ(beam.status, "BEAMED");
+            EXPECT_EQ(beam.chosen, 0);
+        } else {
+            EXPECT_EQ(beam.status, nullptr);
+            EXPECT_EQ(beam.chosen, taken->id);
+        }
+        s.hud.hoveredMember = beam.hovered;
+        s.hud.beamedMember = beam.chosen;
+        s.hud.beamColor = beam.colour;
+        s.hud.beamStatus = beam.status;
+        s.view.markedAllyId = beam.chosen;
+        s.draw(pointer);
+        shoot(role == 1 ? "hud_party_frame_taken_tank" : "hud_party_frame_taken_healer");
+    }
 }
 
 TEST_F(HudPictures, PowerupChoiceAndTheActionBarTooltip) {
