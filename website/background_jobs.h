@@ -26,8 +26,8 @@ struct BackgroundJobs {
         std::shared_ptr<bool> finished;
     };
     std::vector<Worker> workers;
-    // Set by stopBackgroundJobs until every job has ended (the last job to end clears it, should
-    // the stop have given up waiting first); jobs poll it without the lock.
+    // Set by stopBackgroundJobs while jobs run; the job that brings `running` to 0 clears it, even
+    // after the stop has given up waiting. Jobs poll it without the lock.
     std::atomic<bool> stopping{false};
 };
 
