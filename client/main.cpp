@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
         restart = app.restartRequested;
         fromOnline = app.updateFromOnline;
     }
+    // The ClientApp has already waited out an installation that had begun swapping files: the game
+    // folder is never left half changed. Whatever else still runs gets a second to finish, then is
+    // told to stop and given at most another second; nothing here waits without a bound.
     waitForBackgroundJobs(1000);
-    stopBackgroundJobs();
+    const bool jobsEnded = stopBackgroundJobs(1000);
     shutdownRenderer();
     setRenderBackend(nullptr);
     Platform::shutdown();
@@ -89,6 +92,12 @@ int main(int argc, char** argv) {
     if (restart) {
         if (!update::restartGame(restartArguments(args, fromOnline)))
             std::fputs("The game is updated, but could not start again: start it yourself.\n", stderr);
+    }
+    if (!jobsEnded) {
+        // A job still on its way out (a website call still waiting on the network) must not meet the
+        // libraries it uses being torn down by the exit handlers: end the process at once.
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     return 0;
 }

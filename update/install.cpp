@@ -1,6 +1,7 @@
 #include "update/install.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,13 +34,19 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+std::error_code lastError() {
+    return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::io_error);
+}
+
 // Flushes a file's or a folder's contents to the disk, so that a crash after the moves that follow
 // cannot leave the renamed files empty or the manifest missing.
-bool syncPath(const fs::path& path, bool folder) {
+std::error_code syncPath(const fs::path& path, bool folder) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (fd < 0) return lastError();
+    std::error_code ec;
+    if (::fsync(fd) != 0) ec = lastError();
+    if (::close(fd) != 0 && !ec) ec = lastError();
+    return ec;
 }
 
 std::string describe(const std::error_code& code) {
@@ -53,6 +60,60 @@ std::string describe(const std::error_code& code) {
 bool pathExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A real folder, not a link to one.
+bool isFolder(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The advisory lock on the game folder, taken without waiting and held until destroyed. Locks of
+// this kind belong to the open folder, so two copies of the game exclude each other, and so do two
+// takers within one program.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        int result = 0;
+        while ((result = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            takenElsewhere_ = errno == EWOULDBLOCK;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing the folder lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    bool takenElsewhere() const { return takenElsewhere_; }
+
+private:
+    int fd_ = -1;
+    bool takenElsewhere_ = false;
+};
+
+// Gives every folder under `root`, and `root` itself, its owner's read, write and search rights,
+// each before it is listed; links are not followed.
+void makeFoldersWritable(const fs::path& root) {
+    struct stat info {};
+    if (::lstat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    ::chmod(root.c_str(), (info.st_mode & 07777) | S_IRWXU);
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // The iterator enters a folder only after this step has opened it up.
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            (info.st_mode & S_IRWXU) != S_IRWXU) {
+            ::chmod(it->path().c_str(), (info.st_mode & 07777) | S_IRWXU);
+        }
+    }
 }
 
 bool isReservedName(const std::string& name) {
@@ -75,22 +136,25 @@ bool sameFile(const fs::path& a, const fs::path& b) {
            first.st_ino == second.st_ino;
 }
 
-std::error_code lastError() {
-    return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::io_error);
-}
-
 // A file about to be installed: no set-uid or set-gid bit (whatever the archive asked for), and its
 // bytes on the disk before its name is moved into the game folder.
-bool prepareNewFile(const fs::path& path) {
+std::error_code prepareNewFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+    if (fd < 0) return lastError();
+    std::error_code ec;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok && (info.st_mode & (S_ISUID | S_ISGID)) != 0) {
-        ok = ::fchmod(fd, info.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID)) == 0;
+    if (::fstat(fd, &info) != 0) {
+        ec = lastError();
+    } else if (!S_ISREG(info.st_mode)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+    } else if ((info.st_mode & (S_ISUID | S_ISGID)) != 0 &&
+               ::fchmod(fd, info.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID)) != 0) {
+        ec = lastError();
+    } else if (::fsync(fd) != 0) {
+        ec = lastError();
     }
-    ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && !ec) ec = lastError();
+    return ec;
 }
 
 // Every change the swap and its rollback make in the game folder, each shown to the hook first.
@@ -117,7 +181,7 @@ public:
         if (std::error_code ec = ask(FolderChange::Kind::Copy, from, to)) return ec;
         std::error_code ec;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (!ec && !syncPath(to, false)) ec = std::make_error_code(std::errc::io_error);
+        if (!ec) ec = syncPath(to, false);
         return ec;
     }
 
@@ -136,6 +200,12 @@ public:
         std::error_code ec;
         fs::remove(path, ec);
         return ec;
+    }
+
+    // A file that must be there: its absence is the error.
+    std::error_code removeExisting(const fs::path& path) {
+        if (std::error_code ec = ask(FolderChange::Kind::Remove, {}, path)) return ec;
+        return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
     }
 
 private:
@@ -158,9 +228,16 @@ bool linksUnsupported(const std::error_code& ec) {
            ec == std::errc::too_many_links || ec == std::errc::cross_device_link;
 }
 
-// Gives the file at `target` its ".old" name as well, leaving `target` in place.
+// Gives the file at `target` its ".old" name as well, leaving `target` in place. A folder has no
+// second name: it is renamed to its ".old" name (`movedAside`), leaving the name free a moment.
 std::error_code keepPreviousVersion(FolderChanges& changes, const fs::path& folder, const fs::path& target,
-                                    const fs::path& old) {
+                                    const fs::path& old, bool& movedAside) {
+    movedAside = false;
+    if (isFolder(target)) {
+        std::error_code ec = changes.rename(target, old);
+        movedAside = !ec;
+        return ec;
+    }
     std::error_code ec = changes.link(target, old);
     if (!ec || !linksUnsupported(ec)) return ec;
     const fs::path draft = folder / kCopyDraftName;
@@ -198,18 +275,32 @@ bool readRecord(const fs::path& path, std::vector<SwapEntry>& entries) {
     return !in.bad();
 }
 
-// Undoes the swap's moves from the last to the first. `madeOld`: the ".old" name that the failing
-// file's previous version got before its new version failed to move in (empty: none). When
-// something cannot be put back, the record stays and the next start finishes the job.
+// Puts a previous version back under its name. A folder cannot be renamed over a file: the new
+// file in its place goes first.
+std::error_code putBack(FolderChanges& changes, const fs::path& target) {
+    const fs::path old = oldFilePath(target);
+    if (isFolder(old) && pathExists(target) && !isFolder(target)) {
+        if (std::error_code ec = changes.remove(target)) return ec;
+    }
+    return changes.rename(old, target);
+}
+
+// Undoes the swap's moves from the last to the first. `failing`: the file whose new version did
+// not get in; `madeOld`: its previous version had got its ".old" name by then, as a second name or,
+// `movedAside`, as a folder renamed there. When something cannot be put back, the record stays and
+// the next start finishes the job.
 void rollBack(FolderChanges& changes, const fs::path& folder, const std::vector<SwapEntry>& done,
-              const fs::path& madeOld) {
+              const fs::path& failing, bool madeOld, bool movedAside) {
     bool ok = true;
-    if (!madeOld.empty()) ok = !changes.remove(madeOld) && ok;
+    if (madeOld) {
+        const fs::path old = oldFilePath(folder / failing);
+        ok = !(movedAside ? changes.rename(old, folder / failing) : changes.remove(old)) && ok;
+    }
     ok = !changes.remove(folder / kCopyDraftName) && ok;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         const fs::path target = folder / it->name;
         if (it->replaces) {
-            ok = !changes.rename(oldFilePath(target), target) && ok;
+            ok = !putBack(changes, target) && ok;
         } else {
             ok = !changes.remove(target) && ok;
         }
@@ -238,7 +329,9 @@ void restorePreviousVersion(const fs::path& folder) {
             if (sameFile(old, target)) {
                 fs::remove(old, ec);
             } else {
-                fs::rename(old, target, ec);
+                // A folder set aside cannot be renamed over the new file that took its name.
+                if (isFolder(old) && pathExists(target) && !isFolder(target)) fs::remove(target, ec);
+                if (!ec) fs::rename(old, target, ec);
             }
         }
         if (ec) ok = false;
@@ -289,22 +382,42 @@ bool installDownload(const fs::path& downloadPath, std::string& error) {
     return installDownload(gameFolder(), downloadPath, error);
 }
 
-bool installDownload(const fs::path& folder, const fs::path& downloadPath, std::string& error) {
+bool installDownload(const fs::path& folder, const fs::path& downloadPath, std::string& error,
+                     const FolderChangeHook& hook) {
+    const auto ask = [&hook](FolderChange::Kind kind, const fs::path& path) {
+        return hook ? hook(FolderChange{kind, {}, path}) : std::error_code();
+    };
+    if (folder.empty()) {
+        error = cannotChange(folder);
+        return false;
+    }
+    const FolderLock lock(folder);
+    if (!lock.held()) {
+        error = lock.takenElsewhere()
+                    ? "Another copy of the game is changing " + folder.string() + ", so it can't update itself there now"
+                    : cannotChange(folder);
+        return false;
+    }
     const fs::path unpack = folder / kUnpackFolderName;
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(unpack, ignored);
+    if (pathExists(unpack) && !ask(FolderChange::Kind::Remove, unpack)) removeWhole(unpack);
     // Private while it is filled: nobody else can change an unpacked file between the checks
     // below and the moment it is moved into place.
-    if (folder.empty() || ::mkdir(unpack.c_str(), 0700) != 0) {
+    if (::mkdir(unpack.c_str(), 0700) != 0) {
         error = cannotChange(folder);
         return false;
     }
 
+    // No time limit: the archive may be a gigabyte, unpacked onto a slow card.
     const bool unpacked =
+        !ask(FolderChange::Kind::Unpack, unpack) &&
         runProcess(kArchiveTool,
                    {"--no-same-owner", "--no-same-permissions", "-xf", downloadPath.string(), "-C", unpack.string()},
-                   true, kArchiveToolSeconds, &kArchiveToolEnvironment);
+                   true, 0, &kArchiveToolEnvironment);
+    // The archive's folder modes survive the unpacking; a read-only folder would keep its files
+    // from being moved out, and itself from being removed.
+    if (unpacked) makeFoldersWritable(unpack);
     const fs::path newFolder = unpacked ? findUnpackedFolder(unpack) : fs::path();
+    std::error_code ignored;
     bool ok = false;
     if (newFolder.empty()) {
         error = "Could not unpack the download";
@@ -313,9 +426,9 @@ bool installDownload(const fs::path& folder, const fs::path& downloadPath, std::
     } else if (!fs::is_regular_file(fs::symlink_status(newFolder / kProgramFileName, ignored))) {
         error = "The download holds no game";
     } else {
-        ok = swapInNewVersion(newFolder, folder, error);
+        ok = swapInNewVersion(newFolder, folder, error, hook);
     }
-    fs::remove_all(unpack, ignored);
+    if (!ask(FolderChange::Kind::Remove, unpack)) removeWhole(unpack);
     return ok;
 }
 
@@ -338,15 +451,16 @@ fs::path findUnpackedFolder(const fs::path& unpackFolder) {
 std::string unpackedReleaseProblem(const fs::path& newFolder) {
     const std::string refused = "The download holds files the game won't install";
     std::error_code ec;
-    fs::recursive_directory_iterator it(newFolder, fs::directory_options::none, ec);
+    fs::directory_iterator it(newFolder, ec);
     if (ec) return "Could not read the unpacked download";
-    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) return "Could not read the unpacked download";
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0) return "Could not read the unpacked download";
         if (S_ISLNK(info.st_mode)) return refused;
-        if (S_ISREG(info.st_mode) && info.st_nlink > 1) return refused;
-        if (it.depth() == 0 && S_ISREG(info.st_mode) && isReservedName(it->path().filename().string())) return refused;
+        if (S_ISREG(info.st_mode) && (info.st_nlink > 1 || isReservedName(it->path().filename().string()))) {
+            return refused;
+        }
     }
     if (ec) return "Could not read the unpacked download";
     return {};
@@ -365,35 +479,28 @@ bool swapInNewVersion(const fs::path& newFolder, const fs::path& folder, std::st
         error = "Could not read the unpacked download";
         return false;
     }
-    const std::string failed = "Could not put the new version in place";
+    const auto failed = [&error](const fs::path& name, const std::error_code& reason) {
+        error = "Could not put the new version in place (" + name.string() + ": " + describe(reason) + ")";
+        return false;
+    };
     // Only a swap's own record knows which files were new; one that was cut off and could not be
     // put back yet must keep it until a start has done so.
     if (pathExists(folder / kSwapRecordName)) {
-        error = failed;
-        return false;
+        return failed(kSwapRecordName, std::make_error_code(std::errc::file_exists));
     }
     for (SwapEntry& entry : entries) {
         std::error_code statusError;
         const fs::file_status status = fs::symlink_status(folder / entry.name, statusError);
-        if (statusError && status.type() != fs::file_type::not_found) {
-            error = failed + " (" + entry.name.string() + ": " + describe(statusError) + ")";
-            return false;
-        }
+        if (statusError && status.type() != fs::file_type::not_found) return failed(entry.name, statusError);
         entry.replaces = fs::exists(status);
-        if (!prepareNewFile(newFolder / entry.name)) {
-            error = failed;
-            return false;
-        }
+        if (std::error_code prepared = prepareNewFile(newFolder / entry.name)) return failed(entry.name, prepared);
     }
 
     FolderChanges changes(hook);
     // Leftovers of an earlier installation: the ".old" names must be free before the record is
     // written, or putting the previous version back could pick up an older one.
     for (const SwapEntry& entry : entries) {
-        if (std::error_code stale = changes.remove(oldFilePath(folder / entry.name))) {
-            error = failed + " (" + entry.name.string() + ": " + describe(stale) + ")";
-            return false;
-        }
+        if (std::error_code stale = changes.remove(oldFilePath(folder / entry.name))) return failed(entry.name, stale);
     }
 
     // The manifest, then the record, reach the disk before any file moves: whatever happens from
@@ -401,55 +508,69 @@ bool swapInNewVersion(const fs::path& newFolder, const fs::path& folder, std::st
     std::string manifest;
     for (const SwapEntry& entry : entries) manifest += entry.name.string() + "\n";
     const fs::path draft = folder / kSwapRecordDraftName;
-    bool written = !changes.writeFile(FolderChange::Kind::WriteManifest, manifestPath(folder), manifest) &&
-                   syncPath(folder, true);
-    written = written && !changes.writeFile(FolderChange::Kind::WriteRecord, draft, recordText(entries)) &&
-              !changes.rename(draft, folder / kSwapRecordName) && syncPath(folder, true);
-    if (!written) {
+    fs::path failing = kManifestName;
+    std::error_code writeError = changes.writeFile(FolderChange::Kind::WriteManifest, manifestPath(folder), manifest);
+    if (!writeError) writeError = syncPath(folder, true);
+    if (!writeError) {
+        failing = kSwapRecordName;
+        writeError = changes.writeFile(FolderChange::Kind::WriteRecord, draft, recordText(entries));
+    }
+    if (!writeError) writeError = changes.rename(draft, folder / kSwapRecordName);
+    if (!writeError) writeError = syncPath(folder, true);
+    if (writeError) {
         std::error_code ignored;
         fs::remove(draft, ignored);
         fs::remove(folder / kSwapRecordName, ignored);
         fs::remove(manifestPath(folder), ignored);
-        error = failed;
-        return false;
+        return failed(failing, writeError);
     }
 
     std::vector<SwapEntry> done;
     for (const SwapEntry& entry : entries) {
         const fs::path target = folder / entry.name;
         std::error_code failure;
-        fs::path madeOld;
+        bool madeOld = false;
+        bool movedAside = false;
         if (entry.replaces) {
-            failure = keepPreviousVersion(changes, folder, target, oldFilePath(target));
-            if (!failure) madeOld = oldFilePath(target);
+            failure = keepPreviousVersion(changes, folder, target, oldFilePath(target), movedAside);
+            madeOld = !failure;
         }
         if (!failure) failure = changes.rename(newFolder / entry.name, target);
         if (failure) {
-            rollBack(changes, folder, done, madeOld);
-            error = failed + " (" + entry.name.string() + ": " + describe(failure) + ")";
-            return false;
+            rollBack(changes, folder, done, entry.name, madeOld, movedAside);
+            return failed(entry.name, failure);
         }
         done.push_back(entry);
     }
     // The moves reach the disk before the record goes: a crash can never leave the record gone
-    // with the moves lost.
-    std::error_code finished = syncPath(folder, true) ? std::error_code() : std::make_error_code(std::errc::io_error);
-    if (!finished) finished = changes.remove(folder / kSwapRecordName);
+    // with the moves lost. A record that is gone by now was taken by someone else, who may have
+    // put the previous version back meanwhile: the swap has not held, and is undone.
+    std::error_code finished = syncPath(folder, true);
+    if (!finished) finished = changes.removeExisting(folder / kSwapRecordName);
     if (finished) {
-        rollBack(changes, folder, done, fs::path());
-        error = failed + " (" + std::string(kSwapRecordName) + ": " + describe(finished) + ")";
-        return false;
+        rollBack(changes, folder, done, fs::path(), false, false);
+        return failed(kSwapRecordName, finished);
     }
     syncPath(folder, true);
     return true;
+}
+
+std::error_code removeWhole(const fs::path& path) {
+    makeFoldersWritable(path);
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    return ec;
 }
 
 void cleanUpAfterUpdate() { cleanUpAfterUpdate(gameFolder()); }
 
 void cleanUpAfterUpdate(const fs::path& folder) {
     if (folder.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(folder / kUnpackFolderName, ignored);
+    // Another copy of the game may be installing right now: its unpack folder, record and set-aside
+    // files are not leftovers.
+    const FolderLock lock(folder);
+    if (!lock.held()) return;
+    removeWhole(folder / kUnpackFolderName);
     removeOldFiles(folder);
 }
 
@@ -464,7 +585,8 @@ void removeOldFiles(const fs::path& folder) {
 
     std::vector<fs::path> entries;
     std::ifstream manifest(manifestPath(folder), std::ios::binary);
-    if (!manifest) {
+    const bool listed = static_cast<bool>(manifest);
+    if (!listed) {
         entries = {kProgramFileName, "vexmor-server", "README.md"};
     } else {
         std::string line;
@@ -483,7 +605,12 @@ void removeOldFiles(const fs::path& folder) {
         const fs::file_status oldStatus = fs::symlink_status(old, ec);
         if (ec || !fs::exists(oldStatus)) continue;
         if (pathExists(target)) {
-            if (!fs::remove(old, ec) || ec) ok = false;
+            // A folder that a listed file replaced was set aside whole, and goes whole.
+            if (listed && isFolder(old)) {
+                if (removeWhole(old)) ok = false;
+            } else if (!fs::remove(old, ec) || ec) {
+                ok = false;
+            }
         } else {
             // A file set aside by an installation that was cut off before it kept a swap record.
             fs::rename(old, target, ec);

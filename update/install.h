@@ -11,8 +11,15 @@
 //
 // The swap never leaves a name without a file: the previous version gets its ".old" name as a
 // second link (a copy where the file system has no links) before the new file is renamed over it.
+// A folder that a new file replaces has no second name: it is renamed aside whole, and the next
+// start removes it with everything in it.
 // Should the program die half way, the swap record tells the next start to put the previous
 // version back whole, removing the files that only the new version has.
+//
+// One advisory lock on the game folder (flock on the folder itself) is held for a whole
+// installation, from clearing the unpack folder to the last move, and for the start-up clean-up;
+// a clean-up that finds it taken leaves the folder alone, so a second copy of the game started
+// during an installation never undoes it.
 //
 // Each operation comes in two forms: one for the running game's folder, and one that takes the
 // folder (the first calls the second).
@@ -37,12 +44,11 @@ inline constexpr const char* kArchiveTool = "/usr/bin/tar";
 // The archive tool's whole environment: it finds the system's decompressor, and nothing of the
 // game's environment (TAR_OPTIONS, a PATH with other programs first) changes what it does.
 inline const std::vector<std::string> kArchiveToolEnvironment = {"PATH=/usr/bin:/bin"};
-// An archive tool still running after this long is stopped and the installation fails.
-inline constexpr int kArchiveToolSeconds = 300;
 
-// One change that the swap, or its rollback, is about to make in the game folder.
+// One change that the installation, its swap or the swap's rollback is about to make in the game
+// folder. Unpack: the archive tool is about to fill the unpack folder (`to`).
 struct FolderChange {
-    enum class Kind { WriteManifest, WriteRecord, Link, Copy, Rename, Remove };
+    enum class Kind { WriteManifest, WriteRecord, Link, Copy, Rename, Remove, Unpack };
     Kind kind;
     std::filesystem::path from;  // what a link, copy or rename starts from; empty otherwise
     std::filesystem::path to;    // the path written, made, replaced or removed
@@ -55,21 +61,25 @@ using FolderChangeHook = std::function<std::error_code(const FolderChange&)>;
 bool checkGameFolderWritable(std::string& error);
 bool checkGameFolderWritable(const std::filesystem::path& folder, std::string& error);
 
-// Unpacks the verified download with the archive tool and swaps its files in. False with a
-// sentence (no full stop) on failure, the folder then holding the old version as before.
+// Unpacks the verified download with the archive tool and swaps its files in, holding the game
+// folder's lock throughout. False with a sentence (no full stop) on failure, the folder then
+// holding the old version as before. The archive tool has no time limit: a large release on a
+// slow disk takes as long as it takes.
 bool installDownload(const std::filesystem::path& downloadPath, std::string& error);
 bool installDownload(const std::filesystem::path& folder, const std::filesystem::path& downloadPath,
-                     std::string& error);
+                     std::string& error, const FolderChangeHook& hook = nullptr);
 
 // The one folder the archive unpacked to (a real folder, not a link); empty when the unpack folder
 // holds anything else, or nothing.
 std::filesystem::path findUnpackedFolder(const std::filesystem::path& unpackFolder);
-// Refuses an unpacked release that holds a link anywhere, a file with more than one name, or a file
-// whose name the updater keeps for itself (its three names, anything ending in ".old", names with
-// control characters). Empty when acceptable, else the sentence.
+// Looks at what would be installed, the new folder's own entries: refuses a link there, a file
+// with more than one name, or a file whose name the updater keeps for itself (its own names,
+// anything ending in ".old", names with control characters). Sub-folders are not installed, so
+// whatever they hold is not looked at. Empty when acceptable, else the sentence.
 std::string unpackedReleaseProblem(const std::filesystem::path& newFolder);
-// Moves the regular files directly in `newFolder` into `folder`, setting the previous ones aside
-// as name + ".old"; on a failure puts everything back. Installed files carry no set-id bit.
+// Moves the regular files directly in `newFolder` into `folder`, setting aside whatever had each
+// name as name + ".old" (a folder is set aside whole); on a failure puts everything back.
+// Installed files carry no set-id bit. Every failure names the file and the system's reason.
 bool swapInNewVersion(const std::filesystem::path& newFolder, const std::filesystem::path& folder, std::string& error,
                       const FolderChangeHook& hook = nullptr);
 
@@ -77,9 +87,14 @@ std::filesystem::path oldFilePath(const std::filesystem::path& path);
 std::filesystem::path manifestPath(const std::filesystem::path& folder);
 
 // Run first at every start; reports nothing and never fails the program. After a finished swap it
-// deletes the ".old" files; after one that was cut off it puts the previous version back.
+// deletes the ".old" files; after one that was cut off it puts the previous version back. Does
+// nothing while another copy of the game holds the folder's lock.
 void cleanUpAfterUpdate();
 void cleanUpAfterUpdate(const std::filesystem::path& folder);
 void removeOldFiles(const std::filesystem::path& folder);
+
+// Removes a folder with everything in it, making each folder in it writable first (a release may
+// unpack read-only folders). A path that is not there is no error.
+std::error_code removeWhole(const std::filesystem::path& path);
 
 }  // namespace update

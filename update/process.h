@@ -29,8 +29,9 @@ struct ProgramStart {
     std::vector<std::string> args;
 };
 
-// What restartGame starts: the game's program in `folder` with `args`, less any "--token" and its
-// value, so the website token is not handed on in a command line.
+// What restartGame starts: the game's program in `folder` with `args` as given. A "--token" stays:
+// the player gave it on the command line that started this copy, and the new copy needs it to be
+// signed in the same way.
 ProgramStart restartCommand(const std::filesystem::path& folder, const std::vector<std::string>& args);
 // Starts the game's program of the running game's folder with `args` (as main received its own,
 // after the program name) and returns at once; false when it could not be started.

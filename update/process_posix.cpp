@@ -141,16 +141,7 @@ bool runProcess(const std::filesystem::path& program, const std::vector<std::str
 }
 
 ProgramStart restartCommand(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    ProgramStart start;
-    start.program = folder / kProgramFileName;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--token") {
-            ++i;  // and its value
-            continue;
-        }
-        start.args.push_back(args[i]);
-    }
-    return start;
+    return ProgramStart{folder / kProgramFileName, args};
 }
 
 bool restartGame(const std::vector<std::string>& args) {

@@ -37,12 +37,13 @@ std::string Sha256::finish() {
     return text;
 }
 
-std::string sha256File(const std::filesystem::path& path) {
+std::string sha256File(const std::filesystem::path& path, const std::function<bool()>& stop) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     Sha256 hash;
     std::vector<char> buffer(65536);
     while (true) {
+        if (stop && stop()) return {};
         file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const std::streamsize got = file.gcount();
         if (got > 0) hash.add(buffer.data(), static_cast<size_t>(got));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace update {
@@ -20,7 +21,8 @@ private:
     alignas(16) unsigned char state_[128];
 };
 
-// The digest of the file's bytes, read in 64 KiB pieces; empty when it cannot be opened or read.
-std::string sha256File(const std::filesystem::path& path);
+// The digest of the file's bytes, read in 64 KiB pieces; empty when it cannot be opened or read,
+// or when `stop`, asked before every piece, says to give up (a gigabyte takes seconds to read).
+std::string sha256File(const std::filesystem::path& path, const std::function<bool()>& stop = nullptr);
 
 }  // namespace update

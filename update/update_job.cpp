@@ -105,17 +105,25 @@ void runInstallJob(Install::State& state, const Release& release, const InstallO
         request.cancel = &state.cancel;
         error = httpDownload(request);
     }
+    if (error.empty() && options.onDownloaded) options.onDownloaded(download);
     if (error.empty()) {
         std::error_code ec;
         const uintmax_t size = fs::file_size(download, ec);
         if (ec || static_cast<int64_t>(size) != release.size) error = "The download was cut short";
     }
-    if (error.empty() && sha256File(download) != release.sha256) {
-        error = "The download is damaged: it isn't what the website said it would be";
+    // Reading a gigabyte takes a while: a cancel, or the program ending, stops it part way.
+    const auto stopped = [&state] { return state.cancel.load() || backgroundJobsStopping(); };
+    if (error.empty()) {
+        const std::string digest = sha256File(download, stopped);
+        if (stopped()) {
+            error = "Cancelled";
+        } else if (digest != release.sha256) {
+            error = "The download is damaged: it isn't what the website said it would be";
+        }
     }
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (error.empty() && (state.cancel.load() || backgroundJobsStopping())) error = "Cancelled";
+        if (error.empty() && stopped()) error = "Cancelled";
         if (error.empty()) state.phase.store(InstallPhase::Installing);
     }
     if (error.empty()) {

@@ -25,6 +25,9 @@ struct InstallOptions {
     std::filesystem::path tempFolder;
     // Called on the job's thread once the phase is Installing, before any file changes.
     std::function<void()> onInstalling;
+    // Called on the job's thread with the downloaded file once the download has ended well, before
+    // its size and digest are checked.
+    std::function<void(const std::filesystem::path&)> onDownloaded;
 };
 
 class Install {

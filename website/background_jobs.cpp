@@ -54,7 +54,10 @@ bool runInBackground(std::function<void()> job) {
                 job = nullptr;
                 std::lock_guard<std::mutex> endLock(jobs.mutex);
                 *flag = true;
-                if (--jobs.running == 0) jobs.allDone.notify_all();
+                if (--jobs.running == 0) {
+                    jobs.stopping.store(false);
+                    jobs.allDone.notify_all();
+                }
             });
             jobs.workers.push_back({std::move(thread), std::move(flag)});
         } catch (const std::system_error&) {
@@ -68,10 +71,11 @@ bool runInBackground(std::function<void()> job) {
     return true;
 }
 
-void waitForBackgroundJobs(int milliseconds) {
+namespace {
+
+// Waits with the registry's lock held until no job runs or `milliseconds` have passed.
+void waitUntilIdle(BackgroundJobs& jobs, std::unique_lock<std::mutex>& lock, int milliseconds) {
     using Clock = std::chrono::steady_clock;
-    BackgroundJobs& jobs = backgroundJobs();
-    std::unique_lock<std::mutex> lock(jobs.mutex);
     Clock::time_point deadline = Clock::now();
     if (milliseconds > 0) {
         const auto wanted = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(milliseconds));
@@ -89,21 +93,30 @@ void waitForBackgroundJobs(int milliseconds) {
     }
 }
 
+}  // namespace
+
+void waitForBackgroundJobs(int milliseconds) {
+    BackgroundJobs& jobs = backgroundJobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    waitUntilIdle(jobs, lock, milliseconds);
+}
+
 bool backgroundJobsStopping() { return backgroundJobs().stopping.load(std::memory_order_relaxed); }
 
-void stopBackgroundJobs() {
+bool stopBackgroundJobs(int milliseconds) {
     BackgroundJobs& jobs = backgroundJobs();
-    std::vector<BackgroundJobs::Worker> workers;
+    std::vector<std::thread> ended;
+    bool allEnded = false;
     {
         std::unique_lock<std::mutex> lock(jobs.mutex);
-        jobs.stopping.store(true);
-        jobs.allDone.wait(lock, [&] { return jobs.running == 0; });
-        workers = std::move(jobs.workers);
+        if (jobs.running != 0) jobs.stopping.store(true);
+        waitUntilIdle(jobs, lock, milliseconds);
+        ended = takeFinishedWorkers(jobs);
+        // Threads still at work are let go; their jobs end by themselves, seeing the stop.
+        for (BackgroundJobs::Worker& w : jobs.workers) w.thread.detach();
         jobs.workers.clear();
+        allEnded = jobs.running == 0;
     }
-    for (auto& w : workers) {
-        if (w.thread.joinable()) w.thread.join();
-    }
-    std::lock_guard<std::mutex> lock(jobs.mutex);
-    jobs.stopping.store(false);
+    joinAll(ended);
+    return allEnded;
 }

@@ -2,7 +2,8 @@
 // Background jobs: every slow operation of the client (a website call, an update download and
 // installation) runs on a thread of its own so that the frame loop never blocks. The registry
 // counts the jobs so that the program can wait for them at exit, and keeps their threads so that
-// none outlives the program: stopBackgroundJobs asks every job to stop and joins it.
+// the program can join them: stopBackgroundJobs asks every job to stop and joins those that end
+// within its time.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -25,7 +26,8 @@ struct BackgroundJobs {
         std::shared_ptr<bool> finished;
     };
     std::vector<Worker> workers;
-    // Set by stopBackgroundJobs until every job has ended; jobs poll it without the lock.
+    // Set by stopBackgroundJobs while jobs run; the job that brings `running` to 0 clears it, even
+    // after the stop has given up waiting. Jobs poll it without the lock.
     std::atomic<bool> stopping{false};
 };
 
@@ -39,11 +41,14 @@ bool runInBackground(std::function<void()> job);
 // Blocks until no job runs or `milliseconds` have passed, whichever comes first. Below 1: no wait.
 void waitForBackgroundJobs(int milliseconds);
 
-// True while stopBackgroundJobs runs. Long jobs poll it (the HTTPS client does, between pieces and
-// while it waits for the network) and end early, reporting "Cancelled".
+// True from a stopBackgroundJobs until every job has ended. Long jobs poll it (the HTTPS client
+// does, between pieces and while it waits for the network; so does the update job's digest) and
+// end early, reporting "Cancelled".
 bool backgroundJobsStopping();
 
-// Asks every job to stop, waits until all have ended and joins their threads. The program calls it
-// at exit after waitForBackgroundJobs has given the jobs a last chance to finish by themselves.
-// Jobs may be started again once it has returned.
-void stopBackgroundJobs();
+// Asks every job to stop, waits at most `milliseconds` for all of them to end (below 1: no wait)
+// and joins the threads of those that have. A job still running then is let go: its thread is
+// detached and runs on, still told to stop, and no new job starts until it has ended. True when
+// every job has ended. The program calls it at exit, after waitForBackgroundJobs has given the
+// jobs a last chance to finish by themselves, so that closing never waits without a bound.
+bool stopBackgroundJobs(int milliseconds = 1000);

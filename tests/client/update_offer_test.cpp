@@ -86,12 +86,12 @@ TEST_F(UpdateOffer, ANewerSignedReleaseFoundAtStartIsInstalledWithProgressAndRes
     EXPECT_EQ(readFile(folder / "game" / "notes.txt"), "version 0.5.0\n");
     EXPECT_EQ(readFile(folder / "game" / "vexmor.old"), "the old program");
 
-    // The restart starts the new program of that folder with the same arguments (less the token).
+    // The restart starts the new program of that folder with the same arguments, the token too.
     const std::vector<std::string> args = restartArguments({"--name", "Sam", "--token", "secret"}, false);
     const update::ProgramStart command = update::restartCommand(folder / "game", args);
     EXPECT_EQ(command.program, folder / "game" / "vexmor");
     ASSERT_TRUE(update::runProcess(command.program, command.args, true, 60));
-    EXPECT_EQ(readFile(folder / "game" / "started-with"), "--name\nSam\n");
+    EXPECT_EQ(readFile(folder / "game" / "started-with"), "--name\nSam\n--token\nsecret\n");
 }
 
 TEST_F(UpdateOffer, RestartAfterAnOnlineOfferAddsOnlineOnce) {

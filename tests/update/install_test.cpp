@@ -1,15 +1,22 @@
 #include "update/install.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "update_fixture.h"
@@ -22,6 +29,32 @@ using update_test::TempFolder;
 using update_test::writeFile;
 
 namespace {
+
+// Runs `work` on a thread of its own on which the permission bits bind as they bind a player. Tests
+// may run as root, whose right to override them would hide every fault of read-only folders; the
+// right is dropped from that one thread only (capabilities belong to a thread), and programs it
+// starts get theirs back as usual.
+void runAsPlayer(const std::function<void()>& work) {
+    std::thread thread([&work] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+        }
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        // The bits now hold: nothing can be made in a folder without its write bit.
+        const TempFolder probe;
+        ASSERT_EQ(::chmod(probe.path().c_str(), 0555), 0);
+        const int fd = ::open((probe / "x").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(errno, EACCES);
+        if (fd >= 0) ::close(fd);
+        ::chmod(probe.path().c_str(), 0700);
+        work();
+    });
+    thread.join();
+}
 
 // A game folder holding an installed version, and a place to build releases.
 class GameFolder : public ::testing::Test {
@@ -130,11 +163,18 @@ TEST_F(GameFolder, RefusedReleasesLeaveTheFolderAsItWas) {
              return archive({"g"});
          },
          "The download holds files the game won't install"},
-        {"a link deeper down",
+        {"a link beside the game",
+         [&] {
+             writeFile(s / "g" / "vexmor", "x");
+             fs::create_symlink("/etc/passwd", s / "g" / "passwd");
+             return archive({"g"});
+         },
+         "The download holds files the game won't install"},
+        {"a file with a second name in a sub-folder",
          [&] {
              writeFile(s / "g" / "vexmor", "x");
              fs::create_directories(s / "g" / "sub");
-             fs::create_symlink("/etc/passwd", s / "g" / "sub" / "passwd");
+             fs::create_hard_link(s / "g" / "vexmor", s / "g" / "sub" / "copy");
              return archive({"g"});
          },
          "The download holds files the game won't install"},
@@ -235,6 +275,234 @@ TEST_F(GameFolder, AFolderThatCannotBeChangedIsNamed) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+// Only the new folder's own entries are installed, so only they are checked: links and files with
+// two names inside a sub-folder leave the release acceptable.
+TEST_F(GameFolder, WhatASubFolderHoldsNeverRefusesARelease) {
+    const fs::path g = staging() / "g";
+    writeFile(g / "vexmor", "new game");
+    writeFile(g / "docs" / "manual.txt", "manual");
+    fs::create_symlink("/etc/passwd", g / "docs" / "passwd");
+    fs::create_directory_symlink("..", g / "docs" / "up");
+    fs::create_hard_link(g / "docs" / "manual.txt", g / "docs" / "copy.txt");
+    std::string error;
+    ASSERT_TRUE(update::installDownload(game(), archive({"g"}), error)) << error;
+    EXPECT_EQ(readFile(game() / "vexmor"), "new game");
+    EXPECT_FALSE(fs::exists(game() / "docs"));
+    EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+}
+
+// The archive's folder modes survive the unpacking. A read-only folder in a release, or a release
+// folder that is read-only itself, installs, leaves no unpack folder behind, and the update after
+// it installs too; a leftover unpack folder with a read-only folder goes at the next start. Run
+// where the permission bits bind, as they do for a player.
+TEST_F(GameFolder, ReadOnlyFoldersInAReleaseNeverBlockTheNextUpdate) {
+    for (const char* readOnly : {"g/docs", "g"}) {
+        SCOPED_TRACE(readOnly);
+        fs::remove_all(game());
+        fs::remove_all(staging());
+        writeOldVersion();
+        writeFile(staging() / "g" / "vexmor", "version 1");
+        writeFile(staging() / "g" / "docs" / "manual.txt", "manual");
+        writeFile(staging() / "h" / "vexmor", "version 2");
+        fs::permissions(staging() / readOnly, fs::perms(0555));
+        const fs::path first = archive({"g"});
+        const fs::path second = archive({"h"});
+        fs::permissions(staging() / readOnly, fs::perms(0755));
+
+        runAsPlayer([&] {
+            std::string error;
+            EXPECT_TRUE(update::installDownload(game(), first, error)) << error;
+            EXPECT_EQ(readFile(game() / "vexmor"), "version 1");
+            EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+            EXPECT_TRUE(update::installDownload(game(), second, error)) << error;
+            EXPECT_EQ(readFile(game() / "vexmor"), "version 2");
+            EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+
+            // What an installation cut off during the unpacking leaves.
+            writeFile(game() / ".vex-mor-update" / readOnly / "manual.txt", "manual");
+            fs::permissions(game() / ".vex-mor-update" / readOnly, fs::perms(0555));
+            update::cleanUpAfterUpdate(game());
+            EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+        });
+    }
+}
+
+// A second copy of the game starting while an installation runs finds the game folder locked: its
+// clean-up, run here at every change the installation makes, changes nothing, and the
+// installation ends with the new version in place.
+TEST_F(GameFolder, TheCleanUpOfASecondCopyLeavesAnInstallationAlone) {
+    writeFile(staging() / "g" / "vexmor", "new game");
+    writeFile(staging() / "g" / "vexmor-server", "new server");
+    writeFile(staging() / "g" / "libnew.so", "new library");
+    const fs::path release = archive({"g"});
+    using Change = update::FolderChange;
+    std::set<Change::Kind> kinds;
+    const update::FolderChangeHook secondCopyStarts = [&](const Change& change) {
+        kinds.insert(change.kind);
+        const std::map<std::string, std::string> before = listing(game());
+        update::cleanUpAfterUpdate(game());
+        EXPECT_EQ(listing(game()), before) << "at a change of kind " << static_cast<int>(change.kind);
+        return std::error_code();
+    };
+    std::string error;
+    ASSERT_TRUE(update::installDownload(game(), release, error, secondCopyStarts)) << error;
+    EXPECT_TRUE(kinds.count(Change::Kind::Unpack));
+    EXPECT_TRUE(kinds.count(Change::Kind::WriteRecord));
+    EXPECT_TRUE(kinds.count(Change::Kind::Rename));
+    EXPECT_EQ(readFile(game() / "vexmor"), "new game");
+    EXPECT_EQ(readFile(game() / "vexmor.old"), "old game");
+    EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+
+    update::cleanUpAfterUpdate(game());
+    EXPECT_FALSE(fs::exists(game() / "vexmor.old"));
+    EXPECT_FALSE(fs::exists(update::manifestPath(game())));
+}
+
+// While another copy holds the game folder, this one neither cleans up nor installs.
+TEST_F(GameFolder, AFolderLockedByAnotherCopyIsLeftAlone) {
+    writeFile(game() / ".vex-mor-update" / "g" / "vexmor", "left over");
+    writeFile(game() / "vexmor.old", "set aside");
+    writeFile(update::manifestPath(game()), "vexmor\n");
+    writeFile(staging() / "g" / "vexmor", "new game");
+    const fs::path release = archive({"g"});
+    const int other = ::open(game().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    const std::map<std::string, std::string> before = listing(game());
+    update::cleanUpAfterUpdate(game());
+    EXPECT_EQ(listing(game()), before);
+    std::string error;
+    EXPECT_FALSE(update::installDownload(game(), release, error));
+    EXPECT_EQ(error, "Another copy of the game is changing " + game().string() + ", so it can't update itself there now");
+    EXPECT_EQ(listing(game()), before);
+
+    ::close(other);
+    update::cleanUpAfterUpdate(game());
+    EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
+    EXPECT_FALSE(fs::exists(game() / "vexmor.old"));
+}
+
+// A clean-up that takes no lock (a copy of the game from before there was one) puts the previous
+// version back just before the swap ends: the swap reports the failure, not Done, and the folder
+// holds the previous version.
+TEST_F(GameFolder, ASwapThatFindsItsRecordGoneFails) {
+    const std::map<std::string, std::string> before = listing(game());
+    writeFile(staging() / "new" / "vexmor", "new game");
+    writeFile(staging() / "new" / "libnew.so", "new library");
+    using Change = update::FolderChange;
+    const update::FolderChangeHook hook = [&](const Change& change) {
+        if (change.kind == Change::Kind::Remove && change.to == game() / ".vex-mor-update-swap") {
+            update::removeOldFiles(game());
+        }
+        return std::error_code();
+    };
+    std::string error;
+    EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, hook));
+    EXPECT_EQ(error, "Could not put the new version in place (.vex-mor-update-swap: No such file or directory)");
+    EXPECT_EQ(listing(game()), before);
+}
+
+// The archive tool has no time limit: here it waits on its input, as on a slow disk, and the
+// installation waits with it.
+TEST_F(GameFolder, TheArchiveToolHasAllTheTimeItNeeds) {
+    writeFile(staging() / "g" / "vexmor", "new game");
+    // Not compressed: the archive tool reads a compressed archive twice, which a pipe cannot give.
+    const fs::path plain = root_ / "plain.tar";
+    ASSERT_TRUE(update::runProcess("/usr/bin/tar", {"-cf", plain.string(), "-C", staging().string(), "g"}, true, 60));
+    const fs::path slow = root_ / "slow.tar";
+    ASSERT_EQ(::mkfifo(slow.c_str(), 0600), 0);
+    std::thread disk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int fd = -1;
+        for (int i = 0; i < 6000 && fd < 0; ++i) {
+            fd = ::open(slow.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until the tool reads
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GE(fd, 0);
+        ::fcntl(fd, F_SETFL, 0);
+        const std::string bytes = readFile(plain);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    });
+    std::string error;
+    EXPECT_TRUE(update::installDownload(game(), slow, error)) << error;
+    disk.join();
+    EXPECT_EQ(readFile(game() / "vexmor"), "new game");
+}
+
+// A release may bring a file where the old version had a folder: the folder is set aside whole, a
+// failure at any change puts it back, and the next start after a finished swap removes it.
+TEST_F(GameFolder, AFolderThatANewFileReplacesIsSetAsideWhole) {
+    const std::map<std::string, std::string> before = listing(game());
+    using Change = update::FolderChange;
+    bool finished = false;
+    for (int k = 0; !finished && k < 100; ++k) {
+        SCOPED_TRACE("failing change " + std::to_string(k));
+        fs::remove_all(staging());
+        writeFile(staging() / "new" / "data", "new data");
+        writeFile(staging() / "new" / "vexmor", "new game");
+        int changes = 0;
+        const update::FolderChangeHook hook = [&](const Change&) {
+            return changes++ == k ? std::make_error_code(std::errc::io_error) : std::error_code();
+        };
+        std::string error;
+        finished = update::swapInNewVersion(staging() / "new", game(), error, hook);
+        if (!finished) {
+            EXPECT_EQ(error.rfind("Could not put the new version in place (", 0), 0u) << error;
+            EXPECT_EQ(listing(game()), before);
+        }
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(readFile(game() / "data"), "new data");
+    EXPECT_EQ(readFile(game() / "data.old" / "level.bin"), "level");
+    update::cleanUpAfterUpdate(game());
+    EXPECT_FALSE(fs::exists(game() / "data.old"));
+    EXPECT_FALSE(fs::exists(update::manifestPath(game())));
+    EXPECT_EQ(readFile(game() / "data"), "new data");
+}
+
+// Every failure of the swap names the file and the system's reason.
+TEST_F(GameFolder, EverySwapFailureNamesTheFileAndTheReason) {
+    using Change = update::FolderChange;
+    const auto failAt = [](Change::Kind kind) {
+        return [kind](const Change& change) {
+            return change.kind == kind ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+        };
+    };
+    struct Case {
+        const char* name;
+        update::FolderChangeHook hook;
+        bool asPlayer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the manifest", failAt(Change::Kind::WriteManifest), false,
+         "Could not put the new version in place (.vex-mor-update-old: No space left on device)"},
+        {"the swap record", failAt(Change::Kind::WriteRecord), false,
+         "Could not put the new version in place (.vex-mor-update-swap: No space left on device)"},
+        // The new file cannot be opened to make it ready.
+        {"preparing a new file", nullptr, true, "Could not put the new version in place (tool: Permission denied)"},
+    };
+    const std::map<std::string, std::string> before = listing(game());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(staging());
+        writeFile(staging() / "new" / "vexmor", "new game");
+        writeFile(staging() / "new" / "tool", "new tool");
+        if (c.asPlayer) fs::permissions(staging() / "new" / "tool", fs::perms::none);
+        std::string error;
+        const auto swap = [&] { EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error, c.hook)); };
+        if (c.asPlayer) {
+            runAsPlayer(swap);
+        } else {
+            swap();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(listing(game()), before);
+    }
+}
+
 TEST_F(GameFolder, TheWriteProbeLeavesNothingBehindAndFollowsNoLink) {
     const std::map<std::string, std::string> before = listing(game());
     std::string error;
@@ -322,7 +590,7 @@ TEST_F(GameFolder, ARollbackThatFailsIsFinishedByTheNextStart) {
     // Until a start has put the old version back, no other installation may replace the record.
     const std::map<std::string, std::string> halfway = listing(game());
     EXPECT_FALSE(update::swapInNewVersion(staging() / "new", game(), error));
-    EXPECT_EQ(error, "Could not put the new version in place");
+    EXPECT_EQ(error, "Could not put the new version in place (.vex-mor-update-swap: File exists)");
     EXPECT_EQ(listing(game()), halfway);
 
     update::cleanUpAfterUpdate(game());
@@ -335,48 +603,53 @@ TEST_F(GameFolder, ARollbackThatFailsIsFinishedByTheNextStart) {
 TEST_F(GameFolder, ASwapCutOffAnywhereIsPutBackWholeAtTheNextStart) {
     struct CutOff {};
     const std::map<std::string, std::string> before = listing(game());
-    std::map<std::string, std::string> after = before;
-    after["vexmor"] = "file new game";
-    after["vexmor-server"] = "file new server";
-    after["libnew.so"] = "file new library";
-    const auto writeNewVersion = [&] {
-        writeFile(staging() / "new" / "vexmor", "new game");
-        writeFile(staging() / "new" / "vexmor-server", "new server");
-        writeFile(staging() / "new" / "libnew.so", "new library");
-    };
-
     using Change = update::FolderChange;
     for (const bool links : {true, false}) {
-        SCOPED_TRACE(links ? "with links" : "on a file system without links");
-        bool finished = false;
-        int k = 0;
-        for (; !finished && k < 100; ++k) {
-            SCOPED_TRACE("cut off before change " + std::to_string(k));
-            fs::remove_all(game());
-            fs::remove_all(staging());
-            writeOldVersion();
-            writeNewVersion();
-            int changes = 0;
-            const update::FolderChangeHook hook = [&](const Change& change) {
-                EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
-                if (changes++ == k) throw CutOff{};
-                if (!links && change.kind == Change::Kind::Link) {
-                    return std::make_error_code(std::errc::operation_not_permitted);
-                }
-                return std::error_code();
-            };
-            std::string error;
-            try {
-                finished = update::swapInNewVersion(staging() / "new", game(), error, hook);
-                EXPECT_TRUE(finished) << error;
-            } catch (const CutOff&) {
+        // The new version may also bring a file in place of the old version's folder "data".
+        for (const bool replacesFolder : {false, true}) {
+            SCOPED_TRACE(links ? "with links" : "on a file system without links");
+            SCOPED_TRACE(replacesFolder ? "a file replaces a folder" : "files replace files");
+            std::map<std::string, std::string> after = before;
+            after["vexmor"] = "file new game";
+            after["vexmor-server"] = "file new server";
+            after["libnew.so"] = "file new library";
+            if (replacesFolder) {
+                after.erase("data/level.bin");
+                after["data"] = "file new data";
             }
-            EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
-            update::cleanUpAfterUpdate(game());
-            EXPECT_EQ(listing(game()), finished ? after : before);
+            bool finished = false;
+            int k = 0;
+            for (; !finished && k < 100; ++k) {
+                SCOPED_TRACE("cut off before change " + std::to_string(k));
+                fs::remove_all(game());
+                fs::remove_all(staging());
+                writeOldVersion();
+                writeFile(staging() / "new" / "vexmor", "new game");
+                writeFile(staging() / "new" / "vexmor-server", "new server");
+                writeFile(staging() / "new" / "libnew.so", "new library");
+                if (replacesFolder) writeFile(staging() / "new" / "data", "new data");
+                int changes = 0;
+                const update::FolderChangeHook hook = [&](const Change& change) {
+                    EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
+                    if (changes++ == k) throw CutOff{};
+                    if (!links && change.kind == Change::Kind::Link) {
+                        return std::make_error_code(std::errc::operation_not_permitted);
+                    }
+                    return std::error_code();
+                };
+                std::string error;
+                try {
+                    finished = update::swapInNewVersion(staging() / "new", game(), error, hook);
+                    EXPECT_TRUE(finished) << error;
+                } catch (const CutOff&) {
+                }
+                EXPECT_TRUE(fs::is_regular_file(game() / "vexmor"));
+                update::cleanUpAfterUpdate(game());
+                EXPECT_EQ(listing(game()), finished ? after : before);
+            }
+            EXPECT_TRUE(finished);
+            EXPECT_GT(k, 8);  // the manifest, the record, and a change or two per file
         }
-        EXPECT_TRUE(finished);
-        EXPECT_GT(k, 8);  // the manifest, the record, and a change or two per file
     }
 }
 
@@ -417,12 +690,17 @@ TEST_F(GameFolder, TheCleanUpAtStart) {
         EXPECT_EQ(listing(game()), c.after);
     }
 
-    // A set-aside file that cannot be removed keeps the manifest for another try.
+    // Something set aside that cannot be removed keeps the manifest for another try: here a folder
+    // in it belongs to someone else, who alone may open it up (only root can arrange that).
+    if (::geteuid() != 0) return;
     fs::remove_all(game());
     writeFile(update::manifestPath(game()), "vexmor\n");
     writeFile(game() / "vexmor", "new");
-    writeFile(game() / "vexmor.old" / "busy", "x");
-    update::cleanUpAfterUpdate(game());
+    writeFile(game() / "vexmor.old" / "theirs" / "busy", "x");
+    ASSERT_EQ(::chown((game() / "vexmor.old" / "theirs").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((game() / "vexmor.old" / "theirs").c_str(), 0555), 0);
+    runAsPlayer([&] { update::cleanUpAfterUpdate(game()); });
+    EXPECT_TRUE(fs::exists(game() / "vexmor.old" / "theirs" / "busy"));
     EXPECT_TRUE(fs::exists(update::manifestPath(game())));
 }
 

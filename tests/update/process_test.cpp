@@ -107,11 +107,11 @@ TEST(RunProcess, WithoutWaitingItReturnsOnceStarted) {
     EXPECT_EQ(readFile(folder / "out"), "saw go\n");
 }
 
-TEST(RestartCommand, StartsTheGameInItsFolderWithoutTheToken) {
-    const update::ProgramStart start = update::restartCommand(
-        "/opt/vex-mor", {"--online", "--token", "secret", "--name", "Ann", "--token"});
+TEST(RestartCommand, StartsTheGameInItsFolderWithTheArgumentsAsGiven) {
+    const std::vector<std::string> args = {"--online", "--token", "secret", "--name", "Ann", "--token"};
+    const update::ProgramStart start = update::restartCommand("/opt/vex-mor", args);
     EXPECT_EQ(start.program, fs::path("/opt/vex-mor/vexmor"));
-    EXPECT_EQ(start.args, (std::vector<std::string>{"--online", "--name", "Ann"}));
+    EXPECT_EQ(start.args, args);
 }
 
 // Run again from a copy whose path is longer than the first buffer, the program still finds itself.

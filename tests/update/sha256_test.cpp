@@ -57,3 +57,15 @@ TEST(Sha256, FilesOfEveryPaddingCase) {
     }
     EXPECT_EQ(update::sha256File(folder / "missing"), "");
 }
+
+// A stop asked for part way gives no digest, and no more of the file is read.
+TEST(Sha256, AFileStopsBeingReadWhenAskedTo) {
+    const TempFolder folder;
+    const auto path = folder / "large";
+    writeFile(path, std::string(10 * 65536, 'x'));
+    int asked = 0;
+    EXPECT_EQ(update::sha256File(path, [&] { return ++asked == 3; }), "");
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    EXPECT_EQ(update::sha256File(path, [&] { return ++asked > 100; }), referenceDigest(path));
+}

@@ -75,7 +75,7 @@ protected:
 
     fs::path game() const { return root_ / "game"; }
     fs::path temp() const { return root_ / "temp"; }
-    update::InstallOptions options() const { return {game(), temp(), nullptr}; }
+    update::InstallOptions options() const { return {game(), temp(), nullptr, nullptr}; }
 
     // The release as the website describes it, read and checked as the game reads it.
     Release release(const std::string& version, const std::string& url) const {
@@ -134,7 +134,7 @@ TEST_F(WholeUpdate, DownloadsChecksInstallsAndStartsTheNewVersion) {
     const update::ProgramStart restart = update::restartCommand(game(), {"--online", "--token", "secret", "--mute"});
     ASSERT_TRUE(update::runProcess(restart.program, restart.args, false));
     ASSERT_TRUE(waitUntil([&] { return fs::exists(game() / "started-with") && !readFile(game() / "started-with").empty(); }));
-    EXPECT_EQ(readFile(game() / "started-with"), "--online\n--mute\n");
+    EXPECT_EQ(readFile(game() / "started-with"), "--online\n--token\nsecret\n--mute\n");
     fs::remove(game() / "started-with");
 
     update::cleanUpAfterUpdate(game());
@@ -285,6 +285,64 @@ TEST_F(WholeUpdate, OnceInstallingACancelIsRefusedAndDestroyingWaits) {
     install.reset();
     EXPECT_EQ(readFile(game() / "vexmor"), kNewProgram);  // installed before the destructor returned
     EXPECT_TRUE(fs::exists(update::manifestPath(game())));
+}
+
+// Closing the game while a gigabyte download is being checked: the digest stops part way, whether
+// the update was cancelled (the ClientApp going) or the program stops its jobs, and the job ends
+// as cancelled rather than reading on to its end and calling the download damaged.
+TEST_F(WholeUpdate, TheDigestOfALargeDownloadStopsWhenAsked) {
+    // Signed as a gigabyte; the test makes the downloaded file that long (sparse) once it is in.
+    const int64_t gigabyte = 1 << 30;
+    const std::string digest = update_test::sha256Hex("not these bytes");
+    const std::string version = "0.5.0";
+    const std::string text = "vex-mor release " + version + " linux " + std::to_string(gigabyte) + " " + digest;
+    const std::string json = "{\"version\":\"" + version + "\",\"downloads\":{\"linux\":{\"url\":\"" +
+                             server_.baseUrl() + "/g.tar.gz\",\"sha256\":\"" + digest +
+                             "\",\"size\":" + std::to_string(gigabyte) + ",\"signature\":\"" + key_.sign(text) +
+                             "\"}}}";
+    vxm::JsonValue answer;
+    ASSERT_TRUE(vxm::parseJson(json, answer));
+    const Release offered = update::readRelease(answer, update::releasePlatform(), {key_.publicKey});
+    ASSERT_TRUE(offered.isSigned);
+
+    enum class How { Cancel, StopJobs };
+    for (const How how : {How::Cancel, How::StopJobs}) {
+        SCOPED_TRACE(how == How::Cancel ? "cancelled" : "jobs stopped");
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool downloaded = false;
+        bool go = false;
+        update::InstallOptions held = options();
+        held.onDownloaded = [&](const fs::path& file) {
+            fs::resize_file(file, gigabyte);
+            std::unique_lock<std::mutex> lock(mutex);
+            downloaded = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return go; });
+        };
+        Install install(offered, held);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return downloaded; }));
+        }
+        std::thread stopper;
+        if (how == How::Cancel) {
+            EXPECT_TRUE(install.cancel());
+        } else {
+            stopper = std::thread([] { stopBackgroundJobs(60000); });
+            ASSERT_TRUE(waitUntil([] { return backgroundJobsStopping(); }));
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+        }
+        changed.notify_all();
+        ASSERT_TRUE(waitUntil([&] { return finished(install); }));
+        EXPECT_EQ(install.state().error, "Cancelled");
+        if (stopper.joinable()) stopper.join();
+        waitForBackgroundJobs(60000);
+        EXPECT_TRUE(fs::is_empty(temp()));
+    }
 }
 
 TEST(DownloadFolder, PrivateFreshAndNamedFromTheRandomSource) {

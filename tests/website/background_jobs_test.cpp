@@ -6,7 +6,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <memory>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include "local_http_server.h"
 #include "website/http_call.h"
@@ -104,9 +106,7 @@ TEST(BackgroundJobs, StoppingCancelsARequestAndJoinsItsThread) {
     HttpCall call(request);
     while (server.connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-    const auto start = Clock::now();
-    stopBackgroundJobs();
-    EXPECT_LT(secondsSince(start), 30.0);
+    EXPECT_TRUE(stopBackgroundJobs(30000));
     EXPECT_EQ(runningJobs(), 0);
     EXPECT_TRUE(backgroundJobs().workers.empty());
     ASSERT_TRUE(call.done());
@@ -118,6 +118,42 @@ TEST(BackgroundJobs, StoppingCancelsARequestAndJoinsItsThread) {
     ASSERT_TRUE(runInBackground([ran] { ran->store(true); }));
     waitForBackgroundJobs(60000);
     EXPECT_TRUE(ran->load());
+}
+
+// A job that never looks at the stop: stopping gives up at its bound and lets the job run on, still
+// told to stop; nothing new starts until it has ended.
+TEST(BackgroundJobs, StoppingWaitsNoLongerThanItsBound) {
+    auto gate = std::make_shared<Gate>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto sawStop = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(runInBackground([gate, finished, sawStop] {
+        gate->wait();
+        sawStop->store(backgroundJobsStopping());
+        finished->store(true);
+    }));
+    // Should the stop wait for the job after all, this opens the gate so the test ends and fails.
+    std::promise<void> over;
+    std::thread watchdog([gate, done = over.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) gate->open();
+    });
+
+    EXPECT_FALSE(stopBackgroundJobs(200));
+    EXPECT_FALSE(finished->load());
+    EXPECT_TRUE(backgroundJobsStopping());
+    EXPECT_FALSE(runInBackground([] {}));
+    EXPECT_TRUE(backgroundJobs().workers.empty());  // let go, not left to be joined
+
+    gate->open();
+    waitForBackgroundJobs(60000);
+    EXPECT_TRUE(finished->load());
+    EXPECT_TRUE(sawStop->load());
+    EXPECT_FALSE(backgroundJobsStopping());
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(runInBackground([ran] { ran->store(true); }));
+    EXPECT_TRUE(stopBackgroundJobs(60000));
+    EXPECT_TRUE(ran->load());
+    over.set_value();
+    watchdog.join();
 }
 
 TEST(HttpCall, PublishesItsResultOnceDone) {
