@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -66,21 +65,24 @@ const char* environmentFolder(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// The links the system itself follows when it opens a path before it gives up with ELOOP.
+constexpr int32_t kMaxLinkHops = 40;
+
 // The file a save replaces: path itself, or the file a symbolic link at path ends at (a dotfile
-// manager's link), so that the link stays and goes on naming the settings. Empty when the links
-// go round in a loop or cannot be read: then nothing is written, as when the file cannot be opened.
+// manager's link), so that the link stays and goes on naming the settings. A relative link is read
+// from its own folder. Empty when the links go round in a loop, run longer than the system would
+// follow, or cannot be read: then nothing is written, as when the file cannot be opened.
 std::string saveTarget(const std::string& path) {
     namespace fs = std::filesystem;
     fs::path at = path;
-    // As many links as the system itself follows when opening a file.
-    for (int32_t hops = 0; hops < 40; ++hops) {
+    for (int32_t hops = 0;; ++hops) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
+        if (hops == kMaxLinkHops) return {};
         const fs::path next = fs::read_symlink(at, ec);
         if (ec) return {};
         at = next.is_absolute() ? next : at.parent_path() / next;
     }
-    return {};
 }
 
 }  // namespace
@@ -192,21 +194,39 @@ bool Settings::saveTo(const std::string& path) const {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     const std::string target = saveTarget(path);
     if (target.empty()) return false;
-    // The new file takes the old one's permission bits: a file the player made private stays so.
+    // Only a settings file is ever replaced. A device, a pipe, a socket or a folder where the
+    // links end (a link to the null device is a common way to keep a program from saving) stays
+    // as it is: the rename would put a plain file in its place, and as root that could be the
+    // system's own device node.
     struct stat old {};
-    const bool kept = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const int32_t mode = kept ? static_cast<int32_t>(old.st_mode & 07777) : -1;
+    int32_t mode = -1;
+    if (::lstat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return false;
+        // The new file takes the old one's permission bits: a file the player made private stays so.
+        mode = static_cast<int32_t>(old.st_mode & 07777);
+    } else if (errno != ENOENT) {
+        return false;
+    }
     const std::string temporary = writeTemporaryBeside(target, fileText(), mode);
     if (temporary.empty()) return false;
     return replaceWithTemporary(temporary, target);
 }
 
 std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode) {
-    // One name per process and call: two clients saving at once never write into one file.
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The folder may be shared (wherever the player's link points), so the name is made anew
+    // and never opened through a link or over anything already there: a link planted at a name
+    // is passed over, and the next name is tried. Two saves at once take different names.
+    // The file is created with no more rights than it ends with (the umask only takes rights
+    // away); the exact bits of the old file are then set before any data is written.
+    const mode_t createMode = mode >= 0 ? static_cast<mode_t>(mode) & 0777 : 0644;
+    const std::string stem = path + ".tmp-" + std::to_string(::getpid()) + "-";
+    std::string temporary;
+    int fd = -1;
+    for (int32_t attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
+        temporary = stem + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST) return {};
+    }
     if (fd < 0) return {};
     if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
         ::close(fd);

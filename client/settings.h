@@ -31,7 +31,8 @@ struct Settings {
     // Writes a temporary file beside path and renames it over path, so a crash or a full disk
     // leaves either the old file or the new one, never a torn one. When path is a symbolic link
     // the file it ends at is replaced and the link stays; the new file keeps the old one's
-    // permission bits. False when nothing was replaced.
+    // permission bits. Only a regular file (or none) is replaced: a device, a pipe, a socket or a
+    // folder there is left alone. False when nothing was replaced.
     bool saveTo(const std::string& path) const;
 
     // The ten lines in the file's order, each ended by a line feed.
@@ -52,6 +53,9 @@ inline constexpr size_t kMaxSettingsLineBytes = 4096;
 
 // The two steps of saveTo, apart so that a crash between them can be shown to leave the old file
 // whole. The first returns the temporary file's path, empty when it could not be written whole;
-// mode, when not negative, gives the file those permission bits (else 0644 less the umask).
+// mode, when not negative, gives the file those permission bits (else 0644 less the umask). The
+// temporary file is path + ".tmp-" + the process id + "-" + the first attempt number, from 0,
+// whose name is free; nothing already there, a link included, is ever opened or replaced.
 std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode = -1);
 bool replaceWithTemporary(const std::string& temporary, const std::string& path);
+inline constexpr int32_t kTemporaryNameAttempts = 100;

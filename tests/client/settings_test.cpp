@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/scoped_environment.h"
@@ -234,16 +235,38 @@ TEST_F(SettingsFile, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(reread.name, "After");
 }
 
+// Links in a row, each named by the one before: `first` -> folder/chain/2 -> ... -> `last`.
+void linkChain(const fs::path& first, const fs::path& last, int32_t links, const fs::path& chain) {
+    fs::create_directories(chain);
+    fs::path at = first;
+    for (int32_t i = 2; i <= links; ++i) {
+        const fs::path next = chain / std::to_string(i);
+        fs::create_symlink(next, at);
+        at = next;
+    }
+    fs::create_symlink(last, at);
+}
+
 // A settings file kept elsewhere by a dotfile manager and linked into place: the save replaces the
-// file at the end of the links, the links stay, and the file keeps its permission bits.
+// file at the end of the links, the links stay, and the file keeps its permission bits. What is at
+// the end of the links and is not a settings file (a pipe) is never replaced, and nothing planted
+// at the temporary file's name is written through.
 TEST_F(SettingsFile, ASaveThroughSymbolicLinksReplacesTheFileTheyNameAndKeepsItsMode) {
     using P = fs::perms;
     const fs::path kept = folder / "dotfiles" / "vex-mor.ini";
     const fs::path hop = folder / "hop.ini";
+    const fs::path victim = folder / "victim.ini";
+    const fs::path planted = kept.string() + ".tmp-" + std::to_string(::getpid()) + "-0";
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const P created = static_cast<P>(0644 & ~mask);
+    enum class End { File, Missing, Pipe };
     struct Case {
         const char* name;
         std::function<void()> link;  // puts the links to kept at path; none: a plain file at path
-        fs::perms mode;
+        P mode;                      // kept's mode before the save, or (Missing) after it
+        End end = End::File;
+        bool plant = false;  // a link at the temporary file's first name, to a file elsewhere
     };
     const std::vector<Case> cases = {
         {"a plain private file", nullptr, P::owner_read | P::owner_write},
@@ -256,32 +279,72 @@ TEST_F(SettingsFile, ASaveThroughSymbolicLinksReplacesTheFileTheyNameAndKeepsIts
              fs::create_symlink(hop, path);
          },
          P::owner_read | P::owner_write | P::others_read},
+        // The second link is relative to its own folder, not to the first link's.
+        {"a link to a relative link in another folder",
+         [&] {
+             fs::create_directories(folder / "links");
+             fs::create_symlink(fs::path("..") / "dotfiles" / "vex-mor.ini", folder / "links" / "hop.ini");
+             fs::create_symlink(folder / "links" / "hop.ini", path);
+         },
+         P::owner_read | P::owner_write},
+        // As many links as the system follows when it opens a file.
+        {"a chain of 40 links", [&] { linkChain(path, kept, 40, folder / "chain"); }, P::owner_read | P::owner_write},
+        {"a link to a file not there yet", [&] { fs::create_symlink(kept, path); }, created, End::Missing},
+        {"a link planted at the temporary name", [&] { fs::create_symlink(kept, path); },
+         P::owner_read | P::owner_write, End::File, true},
+        {"a link to a pipe", [&] { fs::create_symlink(kept, path); }, P::owner_read | P::owner_write, End::Pipe},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         fs::create_directories(kept.parent_path());
         const fs::path file = c.link ? kept : fs::path(path);
-        std::ofstream(file) << "name=Before\n";
-        fs::permissions(file, c.mode);
+        if (c.end == End::File) {
+            std::ofstream(file) << "name=Before\n";
+            fs::permissions(file, c.mode);
+        } else if (c.end == End::Pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), static_cast<mode_t>(c.mode)), 0);
+        }
         if (c.link) c.link();
+        if (c.plant) {
+            std::ofstream(victim) << "name=Victim\n";
+            fs::create_symlink(victim, planted);
+        }
 
         Settings s;
         s.name = "After";
-        ASSERT_TRUE(s.saveTo(path));
+        const bool saved = s.saveTo(path);
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), c.link != nullptr);
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            files += fs::is_regular_file(entry.symlink_status()) ? 1 : 0;
+        if (c.end == End::Pipe) {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
+            EXPECT_EQ(files, 0u);  // no temporary file left behind
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        if (!saved) continue;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         EXPECT_EQ(fs::status(file).permissions(), c.mode);
         Settings back;
         back.loadFrom(file.string());
         EXPECT_EQ(back.name, "After");
         // The temporary file went with the rename.
-        size_t files = 0;
-        for (const auto& entry : fs::directory_iterator(file.parent_path())) files += entry.is_regular_file() ? 1 : 0;
         EXPECT_EQ(files, 1u);
+        if (c.plant) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+            EXPECT_EQ(fs::read_symlink(planted), victim);
+            Settings untouched;
+            untouched.loadFrom(victim.string());
+            EXPECT_EQ(untouched.name, "Victim");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(victim)));
+        }
     }
 }
 
+// Links in a loop, or more in a row than the system would follow: nothing is written anywhere.
 TEST_F(SettingsFile, LinksInALoopAreLeftAsTheyWere) {
     const fs::path other = folder / "other.ini";
     fs::create_symlink(other, path);
@@ -290,6 +353,12 @@ TEST_F(SettingsFile, LinksInALoopAreLeftAsTheyWere) {
     EXPECT_FALSE(s.saveTo(path));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(other)));
+
+    fs::remove(path);
+    const fs::path kept = folder / "kept.ini";
+    linkChain(path, kept, 41, folder / "chain");
+    EXPECT_FALSE(s.saveTo(path));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(kept)));
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReplacedStaysAsItWas) {
