@@ -1,11 +1,13 @@
 #include "update/install.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -99,21 +101,51 @@ private:
     bool takenElsewhere_ = false;
 };
 
-// Gives every folder under `root`, and `root` itself, its owner's read, write and search rights,
-// each before it is listed; links are not followed.
-void makeFoldersWritable(const fs::path& root) {
-    struct stat info {};
-    if (::lstat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    ::chmod(root.c_str(), (info.st_mode & 07777) | S_IRWXU);
-    std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        // The iterator enters a folder only after this step has opened it up.
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-            (info.st_mode & S_IRWXU) != S_IRWXU) {
-            ::chmod(it->path().c_str(), (info.st_mode & 07777) | S_IRWXU);
+// Opens the folder `name` in the folder open at `parent` for listing, after giving it its owner's
+// read, write and search rights. The rights change through the folder's own descriptor, opened
+// without following a link, and never by a path: a folder swapped for a link meanwhile is simply
+// not opened, so nothing outside the tree ever changes. -1 when `name` is no folder (a link, a
+// file) or cannot be opened.
+int openFolderWritable(int parent, const char* name) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parent, name, flags);
+    if (fd < 0 && errno == EACCES) {
+        // Its owner may not even read it: its rights change through its parent's descriptor, by a
+        // call that refuses a link, and then it opens.
+        struct stat info {};
+        if (::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+            ::fchmodat(parent, name, (info.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) != 0) {
+            return -1;
         }
+        fd = ::openat(parent, name, flags);
     }
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & S_IRWXU) != S_IRWXU) ::fchmod(fd, (info.st_mode & 07777) | S_IRWXU);
+    return fd;
+}
+
+// Opens up every folder below the folder open at `fd`, each before it is listed; takes `fd`.
+void openUpFoldersBelow(int fd) {
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        const int child = openFolderWritable(::dirfd(folder), entry->d_name);
+        if (child >= 0) openUpFoldersBelow(child);
+    }
+    ::closedir(folder);
+}
+
+// Gives every folder under `root`, and `root` itself, its owner's read, write and search rights,
+// each before it is listed; links are never followed, `root` included.
+void makeFoldersWritable(const fs::path& root) {
+    const int fd = openFolderWritable(AT_FDCWD, root.c_str());
+    if (fd >= 0) openUpFoldersBelow(fd);
 }
 
 bool isReservedName(const std::string& name) {

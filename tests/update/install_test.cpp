@@ -291,23 +291,33 @@ TEST_F(GameFolder, WhatASubFolderHoldsNeverRefusesARelease) {
     EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
 }
 
-// The archive's folder modes survive the unpacking. A read-only folder in a release, or a release
-// folder that is read-only itself, installs, leaves no unpack folder behind, and the update after
-// it installs too; a leftover unpack folder with a read-only folder goes at the next start. Run
+// The archive's folder modes survive the unpacking. A read-only folder in a release (or one its
+// owner may not even list), or a release folder that is read-only itself, installs, leaves no
+// unpack folder behind, and the update after it installs too; a leftover unpack folder with such a
+// folder goes at the next start. Opening the folders up never follows a link out of the tree. Run
 // where the permission bits bind, as they do for a player.
 TEST_F(GameFolder, ReadOnlyFoldersInAReleaseNeverBlockTheNextUpdate) {
-    for (const char* readOnly : {"g/docs", "g"}) {
-        SCOPED_TRACE(readOnly);
+    struct Case {
+        const char* folder;
+        fs::perms mode;
+    };
+    const fs::path outside = root_ / "outside";
+    for (const Case c : {Case{"g/docs", fs::perms(0555)}, Case{"g", fs::perms(0555)}, Case{"g/docs", fs::perms(0300)}}) {
+        SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(static_cast<int>(c.mode)));
         fs::remove_all(game());
         fs::remove_all(staging());
+        fs::remove_all(outside);
         writeOldVersion();
         writeFile(staging() / "g" / "vexmor", "version 1");
         writeFile(staging() / "g" / "docs" / "manual.txt", "manual");
+        fs::create_directory(outside);
+        fs::permissions(outside, fs::perms(0500));
+        fs::create_directory_symlink(outside, staging() / "g" / "docs" / "outside");
         writeFile(staging() / "h" / "vexmor", "version 2");
-        fs::permissions(staging() / readOnly, fs::perms(0555));
+        fs::permissions(staging() / c.folder, c.mode);
         const fs::path first = archive({"g"});
         const fs::path second = archive({"h"});
-        fs::permissions(staging() / readOnly, fs::perms(0755));
+        fs::permissions(staging() / c.folder, fs::perms(0755));
 
         runAsPlayer([&] {
             std::string error;
@@ -319,11 +329,12 @@ TEST_F(GameFolder, ReadOnlyFoldersInAReleaseNeverBlockTheNextUpdate) {
             EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
 
             // What an installation cut off during the unpacking leaves.
-            writeFile(game() / ".vex-mor-update" / readOnly / "manual.txt", "manual");
-            fs::permissions(game() / ".vex-mor-update" / readOnly, fs::perms(0555));
+            writeFile(game() / ".vex-mor-update" / c.folder / "manual.txt", "manual");
+            fs::permissions(game() / ".vex-mor-update" / c.folder, c.mode);
             update::cleanUpAfterUpdate(game());
             EXPECT_FALSE(fs::exists(game() / ".vex-mor-update"));
         });
+        EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0500)) << "a folder outside the game's changed";
     }
 }
 
