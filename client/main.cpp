@@ -81,10 +81,9 @@ int main(int argc, char** argv) {
         fromOnline = app.updateFromOnline;
     }
     // The ClientApp has already waited out an installation that had begun swapping files: the game
-    // folder is never left half changed. Whatever else still runs gets a second to finish, then is
-    // told to stop and given at most another second; nothing here waits without a bound.
-    waitForBackgroundJobs(1000);
-    const bool jobsEnded = stopBackgroundJobs(1000);
+    // folder is never left half changed. Whatever else still runs has one second in all: to finish,
+    // and at the last to stop; nothing here waits longer.
+    const bool jobsEnded = endBackgroundJobs(1000);
     shutdownRenderer();
     setRenderBackend(nullptr);
     Platform::shutdown();

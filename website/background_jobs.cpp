@@ -73,14 +73,17 @@ bool runInBackground(std::function<void()> job) {
 
 namespace {
 
-// Waits with the registry's lock held until no job runs or `milliseconds` have passed.
-void waitUntilIdle(BackgroundJobs& jobs, std::unique_lock<std::mutex>& lock, int milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point deadline = Clock::now();
-    if (milliseconds > 0) {
-        const auto wanted = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(milliseconds));
-        deadline = deadline > Clock::time_point::max() - wanted ? Clock::time_point::max() : deadline + wanted;
-    }
+using Clock = std::chrono::steady_clock;
+
+// `milliseconds` after `from`, saturating at the clock's end; below 1: `from` itself.
+Clock::time_point deadlineAfter(Clock::time_point from, int milliseconds) {
+    if (milliseconds <= 0) return from;
+    const auto wanted = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(milliseconds));
+    return from > Clock::time_point::max() - wanted ? Clock::time_point::max() : from + wanted;
+}
+
+// Waits with the registry's lock held until no job runs or the deadline has come.
+void waitUntilIdle(BackgroundJobs& jobs, std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
     constexpr int64_t kLongestWaitMs = 86'400'000;
     while (jobs.running != 0) {
         const Clock::time_point now = Clock::now();
@@ -93,24 +96,16 @@ void waitUntilIdle(BackgroundJobs& jobs, std::unique_lock<std::mutex>& lock, int
     }
 }
 
-}  // namespace
-
-void waitForBackgroundJobs(int milliseconds) {
-    BackgroundJobs& jobs = backgroundJobs();
-    std::unique_lock<std::mutex> lock(jobs.mutex);
-    waitUntilIdle(jobs, lock, milliseconds);
-}
-
-bool backgroundJobsStopping() { return backgroundJobs().stopping.load(std::memory_order_relaxed); }
-
-bool stopBackgroundJobs(int milliseconds) {
+// Tells every job to stop, waits for them until the deadline and joins those that ended; the rest
+// are let go. True when every job has ended.
+bool stopUntil(Clock::time_point deadline) {
     BackgroundJobs& jobs = backgroundJobs();
     std::vector<std::thread> ended;
     bool allEnded = false;
     {
         std::unique_lock<std::mutex> lock(jobs.mutex);
         if (jobs.running != 0) jobs.stopping.store(true);
-        waitUntilIdle(jobs, lock, milliseconds);
+        waitUntilIdle(jobs, lock, deadline);
         ended = takeFinishedWorkers(jobs);
         // Threads still at work are let go; their jobs end by themselves, seeing the stop.
         for (BackgroundJobs::Worker& w : jobs.workers) w.thread.detach();
@@ -119,4 +114,28 @@ bool stopBackgroundJobs(int milliseconds) {
     }
     joinAll(ended);
     return allEnded;
+}
+
+}  // namespace
+
+void waitForBackgroundJobs(int milliseconds) {
+    BackgroundJobs& jobs = backgroundJobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    waitUntilIdle(jobs, lock, deadlineAfter(Clock::now(), milliseconds));
+}
+
+bool backgroundJobsStopping() { return backgroundJobs().stopping.load(std::memory_order_relaxed); }
+
+bool stopBackgroundJobs(int milliseconds) { return stopUntil(deadlineAfter(Clock::now(), milliseconds)); }
+
+bool endBackgroundJobs(int milliseconds) {
+    const Clock::time_point start = Clock::now();
+    {
+        // The first three quarters are the jobs' own to finish in: a sign-out still on its way
+        // should reach the website rather than be cut off.
+        BackgroundJobs& jobs = backgroundJobs();
+        std::unique_lock<std::mutex> lock(jobs.mutex);
+        waitUntilIdle(jobs, lock, deadlineAfter(start, milliseconds - milliseconds / 4));
+    }
+    return stopUntil(deadlineAfter(start, milliseconds));
 }

@@ -49,6 +49,10 @@ bool backgroundJobsStopping();
 // Asks every job to stop, waits at most `milliseconds` for all of them to end (below 1: no wait)
 // and joins the threads of those that have. A job still running then is let go: its thread is
 // detached and runs on, still told to stop, and no new job starts until it has ended. True when
-// every job has ended. The program calls it at exit, after waitForBackgroundJobs has given the
-// jobs a last chance to finish by themselves, so that closing never waits without a bound.
+// every job has ended.
 bool stopBackgroundJobs(int milliseconds = 1000);
+
+// The program's one wait for its jobs at exit, bounded by `milliseconds` in all: the jobs have the
+// first three quarters of it to finish by themselves, then are stopped as by stopBackgroundJobs
+// within what is left. True when every job has ended; a job still running at the end is let go.
+bool endBackgroundJobs(int milliseconds);

@@ -156,6 +156,44 @@ TEST(BackgroundJobs, StoppingWaitsNoLongerThanItsBound) {
     watchdog.join();
 }
 
+// The exit's one wait: jobs first get the time to finish by themselves, then are told to stop, and
+// the whole never takes longer than its one bound, even for a job that never looks at the stop.
+TEST(BackgroundJobs, TheExitWaitKeepsToOneBoundForFinishingAndStopping) {
+    const auto start = Clock::now();
+    auto sawStopAt = std::make_shared<std::atomic<double>>(-1.0);
+    ASSERT_TRUE(runInBackground([start, sawStopAt] {
+        while (!backgroundJobsStopping()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sawStopAt->store(secondsSince(start));
+    }));
+    EXPECT_TRUE(endBackgroundJobs(400));
+    EXPECT_GE(sawStopAt->load(), 0.3) << "told to stop before its three quarters were up";
+    EXPECT_TRUE(backgroundJobs().workers.empty());
+
+    auto gate = std::make_shared<Gate>();
+    auto early = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(runInBackground([early] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        early->store(!backgroundJobsStopping());
+    }));
+    ASSERT_TRUE(runInBackground([gate] { gate->wait(); }));
+    std::promise<void> over;
+    std::thread watchdog([gate, done = over.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) gate->open();
+    });
+    const auto begun = Clock::now();
+    EXPECT_FALSE(endBackgroundJobs(1000));
+    const double waited = secondsSince(begun);
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(waited, 1.8) << "finishing and stopping each took the whole bound";
+    EXPECT_TRUE(early->load()) << "a job that ended within the first part was never told to stop";
+
+    gate->open();
+    waitForBackgroundJobs(60000);
+    EXPECT_FALSE(backgroundJobsStopping());
+    over.set_value();
+    watchdog.join();
+}
+
 TEST(HttpCall, PublishesItsResultOnceDone) {
     LocalHttpServer server(LocalHttpServer::Transport::Plain, [](const auto&) {
         HttpReply reply;
