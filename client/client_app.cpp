@@ -76,8 +76,9 @@ ClientApp::ClientApp(const Options& opts, Settings* s) : options(opts), settings
     } else if (show == "settings") {
         screen = Screen::Settings;
     } else if (show == "pause") {
-        // Paused as by Esc: a single player game must not run on behind the menu.
-        if (session) {
+        // Paused as by Esc: a single player game must not run on behind the menu. A join still
+        // connecting is left to reach the game first; the connecting step pauses it once it has.
+        if (session && screen == Screen::Playing) {
             screen = Screen::Pause;
             session->setPaused(true);
         }

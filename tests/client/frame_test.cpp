@@ -321,6 +321,24 @@ TEST(ClientFrame, TheNoticePreviewOutlivesAGameJoinedLater) {
     EXPECT_TRUE(app->hud.noticePreview);
 }
 
+// With --connect the pause preview waits for the join: connecting stays on screen until the game
+// has begun, and the game then opens paused.
+TEST(ClientFrame, ThePausePreviewWaitsForAJoinToReachTheGame) {
+    Options o = quietOptions();
+    o.show = "pause";
+    o.hasConnect = true;
+    o.connect = "127.0.0.1:9";
+    TestApp app(o);
+    ASSERT_NE(app->session, nullptr);
+    EXPECT_EQ(app->screen, Screen::Connecting);
+    WorldConfig config;
+    config.runSeed = 3;
+    app->session = std::make_unique<FlakySession>(config);  // the join goes through
+    app->frameWith(InputFrame{}, kDt);
+    EXPECT_EQ(app->screen, Screen::Pause);
+    EXPECT_EQ(app->demoSession, nullptr);
+}
+
 TEST(ClientFrame, AFailedSessionIsOnlyUpdated) {
     TestApp app(playOptions());
     WorldConfig config;

@@ -275,15 +275,21 @@ TEST_F(OnlineFlow, CancelLeavesAJoinForTheOnlineScreenAndADirectConnectForTheTit
     EXPECT_NE(a().demoSession, nullptr);
 }
 
+// With or without the pause preview, which waits for a game that never begins.
 TEST_F(OnlineFlow, ADirectConnectThatFailsShowsTheSessionsErrorWithoutRetry) {
-    Options direct = options();
-    direct.hasConnect = true;
-    direct.connect = silentAddress();
-    start(direct);
-    ASSERT_TRUE(runUntil([&] { return a().screen != Screen::Connecting; }, 60.0, 0.1f));
-    EXPECT_EQ(a().screen, Screen::Error);
-    EXPECT_EQ(a().errorText, "Could not reach the server");
-    EXPECT_FALSE(a().errorRetry);
+    for (const char* show : {"", "pause"}) {
+        SCOPED_TRACE(show);
+        Options direct = options();
+        direct.hasConnect = true;
+        direct.connect = silentAddress();
+        direct.show = show;
+        start(direct);
+        EXPECT_EQ(a().screen, Screen::Connecting);
+        ASSERT_TRUE(runUntil([&] { return a().screen != Screen::Connecting; }, 60.0, 0.1f));
+        EXPECT_EQ(a().screen, Screen::Error);
+        EXPECT_EQ(a().errorText, "Could not reach the server");
+        EXPECT_FALSE(a().errorRetry);
+    }
     EXPECT_EQ(site.count("GET", "/api/status"), 0);  // only the online flow asks the website
 }
 

@@ -5,7 +5,7 @@
 //   VEXMOR_LOAD_SECONDS=600 build/release/tests/test_server --gtest_filter=Load.*
 //
 // (ctest runs it alone as Load.Alone; VEXMOR_LOAD_RUN=1 runs the ten seconds by hand, and, as for
-// every switch of the tests, 0 or an empty value is off.)
+// every switch of the tests, 0 or an empty value is off, VEXMOR_LOAD_SECONDS's included.)
 // VEXMOR_LOAD_DIRECT=1 leaves the relay out. No crash, every client keeps receiving views, and the
 // server's memory stays flat once the level is under way.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ double envSeconds(const char* name, double fallback) {
 
 // The load run is asked for by its switch or by a length of its own.
 bool loadRunWanted() {
-    return testing_support::envSwitch("VEXMOR_LOAD_RUN") || std::getenv("VEXMOR_LOAD_SECONDS") != nullptr;
+    return testing_support::envSwitch("VEXMOR_LOAD_RUN") || testing_support::envSwitch("VEXMOR_LOAD_SECONDS");
 }
 
 double since(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -93,8 +93,9 @@ TEST(LoadRun, TheSwitchReadsLikeTheOthers) {
     };
     for (const Case& c : {Case{std::nullopt, std::nullopt, false}, Case{"1", std::nullopt, true},
                           Case{"0", std::nullopt, false}, Case{"", std::nullopt, false}, Case{"yes", std::nullopt, true},
-                          Case{"0", "600", true}}) {
-        SCOPED_TRACE(c.run.value_or("(unset)"));
+                          Case{"0", "600", true}, Case{std::nullopt, "", false}, Case{std::nullopt, "0", false},
+                          Case{"", "0", false}}) {
+        SCOPED_TRACE(c.run.value_or("(unset)") + " / " + c.seconds.value_or("(unset)"));
         const testing_support::ScopedEnvironment environment(
             {{"VEXMOR_LOAD_RUN", c.run}, {"VEXMOR_LOAD_SECONDS", c.seconds}});
         EXPECT_EQ(loadRunWanted(), c.wanted);
