@@ -238,7 +238,7 @@ bool findPair(const TileMap& map, float distance, bool clear, Vec2& from, Vec2& 
 // nothing, and where the ally stands. The aim always points straight at the ally, so the automatic
 // target (the world view's mark when no choice is made) is the ally whenever it is in reach.
 TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
-    enum Spot { Near, Wall, Far, FarWall };
+    enum Spot { Near, Wall, Far, FarWall, JustOut, JustIn };
     enum Mark { Nobody, Ally, Mender };
     struct Case {
         const char* name;
@@ -246,6 +246,7 @@ TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
         Spot spot;
         bool onFrame = true;
         bool ownDead = false, gamepad = false, panel = false, ownBeam = false, allyDead = false, taken = false;
+        bool recharging = false;  // the own class ability and class skill both recharging
         // What is expected: the hovered member, its text, the chosen member, the mark, what is sent.
         Mark hovered = Nobody;
         const char* status = nullptr;
@@ -274,6 +275,18 @@ TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
         expect(with(row("healer, ally taken", 2, Near), &Case::taken), Ally, "BEAMED", Nobody, Nobody, Ally),
         expect(with(row("tank, ally taken", 1, Near), &Case::taken), Ally, nullptr, Ally, Ally, Ally),
         expect(with(row("healer, ally dead", 2, Near), &Case::allyDead), Ally, nullptr, Nobody, Nobody, Ally),
+        // Sight, then reach, then a taken ally: each refusal names the first rule that fails.
+        expect(with(row("healer, ally taken behind a wall", 2, Wall), &Case::taken), Ally, "OUT OF SIGHT", Nobody,
+               Nobody, Ally),
+        expect(with(row("healer, ally taken and far", 2, Far), &Case::taken), Ally, "TOO FAR", Nobody, Nobody, Ally),
+        expect(with(row("healer, ally dead behind a wall", 2, Wall), &Case::allyDead), Ally, nullptr, Nobody, Nobody,
+               Ally),
+        // The reach is 480 units: just beyond and just within it.
+        expect(row("healer, ally 490 units away", 2, JustOut), Ally, "TOO FAR", Nobody, Nobody, Ally),
+        expect(row("tank, ally 490 units away", 1, JustOut), Ally, "TOO FAR", Nobody, Nobody, Ally),
+        expect(row("healer, ally 470 units away", 2, JustIn), Ally, nullptr, Ally, Ally, Ally),
+        // Only a running beam keeps the choice: one recharging does not.
+        expect(with(row("healer recharging", 2, Near), &Case::recharging), Ally, nullptr, Ally, Ally, Ally),
         expect(row("DPS", 0, Near), Nobody, nullptr, Nobody, Nobody, Nobody),
         expect(with(row("healer dead", 2, Near), &Case::ownDead), Nobody, nullptr, Nobody, Nobody, Nobody),
         expect(with(row("healer aiming with the gamepad", 2, Near), &Case::gamepad), Nobody, nullptr, Nobody, Ally, Nobody),
@@ -296,11 +309,13 @@ TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
     struct Pair {
         Vec2 own, ally;
     };
-    std::array<Pair, 4> spots{};
+    std::array<Pair, 6> spots{};
     ASSERT_TRUE(findPair(map, 120.0f, true, spots[Near].own, spots[Near].ally));
     ASSERT_TRUE(findPair(map, 200.0f, false, spots[Wall].own, spots[Wall].ally));
     ASSERT_TRUE(findPair(map, 520.0f, true, spots[Far].own, spots[Far].ally));
     ASSERT_TRUE(findPair(map, 520.0f, false, spots[FarWall].own, spots[FarWall].ally));
+    ASSERT_TRUE(findPair(map, 490.0f, true, spots[JustOut].own, spots[JustOut].ally));
+    ASSERT_TRUE(findPair(map, 470.0f, true, spots[JustIn].own, spots[JustIn].ally));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +326,8 @@ TEST_F(PlayerInputTest, APartyFrameChoosesTheBeamOfATankOrHealer) {
         me.alive = c.ownDead ? 0 : 1;
         me.position = at.own;
         me.abilityTime = c.ownBeam ? 2.0f : 0.0f;
+        me.abilityRecharge = c.recharging ? 5.0f : 0.0f;
+        me.skillRecharge = c.recharging ? 5.0f : 0.0f;
         me.beamTarget = c.ownBeam ? mender : me.id;
         PlayerState* a = world.findPlayer(ally);
         a->alive = c.allyDead ? 0 : 1;

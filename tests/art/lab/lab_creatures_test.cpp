@@ -157,7 +157,8 @@ bool sameState(const LabArt& a, const LabArt& b) {
     const LabArt::Rover& p = a.rover;
     const LabArt::Rover& q = b.rover;
     return p.x == q.x && p.y == q.y && p.heading == q.heading && p.turnRate == q.turnRate && p.timer == q.timer &&
-           p.mode == q.mode && p.active == q.active && a.ratSpawnTimer == b.ratSpawnTimer && a.rng == b.rng;
+           p.mode == q.mode && p.active == q.active && a.ratSpawnTimer == b.ratSpawnTimer && a.rng == b.rng &&
+           a.lifetime == b.lifetime;
 }
 
 TEST(LabCreatures, TheFrameStepIsClampedToZeroToATenthOfASecond) {
@@ -195,6 +196,7 @@ TEST(LabCreatures, TheFrameStepIsClampedToZeroToATenthOfASecond) {
             EXPECT_EQ(a.art.rover.x, frozen.rover.x);
             EXPECT_EQ(a.art.rover.y, frozen.rover.y);
             EXPECT_EQ(a.art.ratSpawnTimer, frozen.ratSpawnTimer);
+            EXPECT_EQ(a.art.lifetime, frozen.lifetime);
         }
     }
 }

@@ -132,16 +132,20 @@ TEST(WarshipOverlay, TracersShowOnceOutOfTheMuzzleAndTheLightIsAdditive) {
         bool drawn;
     };
     // Rounds 1-5 of a burst start up to 170 units behind the muzzle: they must not streak over the
-    // deck behind the gun.
-    for (const Case c : {Case{-170.0f, false}, Case{-34.0f, false}, Case{-20.0f, false}, Case{0.0f, false},
-                         Case{19.9f, false}, Case{20.0f, true}, Case{300.0f, true}}) {
-        SCOPED_TRACE(c.out);
-        s.art.tracers = {WarshipArt::Tracer{600.0f + c.out, 200.0f, 950.0f, 0.0f, 0.1f, 0.5f, 600.0f, 200.0f}};
-        s.art.flashes.clear();
-        const Capture cap = overlay(s);
-        EXPECT_EQ(countRgb(cap, tracer) > 0, c.drawn);
-        if (c.drawn) {
-            EXPECT_EQ(cap.additiveVertices(), cap.count());
+    // deck behind the gun. The distance counts along the round's own flight, whichever way it goes.
+    const float d = std::sqrt(0.5f);
+    for (const Vec2 u : {Vec2{1.0f, 0.0f}, Vec2{-1.0f, 0.0f}, Vec2{d, d}}) {
+        for (const Case c : {Case{-170.0f, false}, Case{-34.0f, false}, Case{-20.0f, false}, Case{0.0f, false},
+                             Case{19.9f, false}, Case{20.0f, true}, Case{300.0f, true}}) {
+            SCOPED_TRACE(testing::Message() << "flying " << u.x << "," << u.y << ", " << c.out << " out");
+            s.art.tracers = {WarshipArt::Tracer{600.0f + u.x * c.out, 200.0f + u.y * c.out, 950.0f * u.x, 950.0f * u.y,
+                                                0.1f, 0.5f, 600.0f, 200.0f}};
+            s.art.flashes.clear();
+            const Capture cap = overlay(s);
+            EXPECT_EQ(countRgb(cap, tracer) > 0, c.drawn);
+            if (c.drawn) {
+                EXPECT_EQ(cap.additiveVertices(), cap.count());
+            }
         }
     }
     s.art.tracers.clear();
