@@ -213,9 +213,9 @@ bool Settings::saveTo(const std::string& path) const {
 }
 
 std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode) {
-    // The folder may be shared (wherever the player's link points), so the name is made anew
-    // and never opened through a link or over anything already there: a link planted at a name
-    // is passed over, and the next name is tried. Two saves at once take different names.
+    // The folder may be shared (wherever the player's link points), so the file is only ever
+    // created where nothing has the name yet, and never through a link: a file or link planted at
+    // a name is passed over for the next one. Two saves at once take different names.
     // The file is created with no more rights than it ends with (the umask only takes rights
     // away); the exact bits of the old file are then set before any data is written.
     const mode_t createMode = mode >= 0 ? static_cast<mode_t>(mode) & 0777 : 0644;
