@@ -65,6 +65,10 @@ const char* environmentFolder(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// Names a save tries for its temporary file before it gives up: only names someone else has
+// taken are passed over.
+constexpr int32_t kTemporaryNameAttempts = 100;
+
 // The links the system itself follows when it opens a path before it gives up with ELOOP.
 constexpr int32_t kMaxLinkHops = 40;
 

@@ -58,4 +58,3 @@ inline constexpr size_t kMaxSettingsLineBytes = 4096;
 // whose name is free; nothing already there, a link included, is ever opened or replaced.
 std::string writeTemporaryBeside(const std::string& path, const std::string& text, int32_t mode = -1);
 bool replaceWithTemporary(const std::string& temporary, const std::string& path);
-inline constexpr int32_t kTemporaryNameAttempts = 100;

@@ -96,6 +96,13 @@ void waitUntilIdle(BackgroundJobs& jobs, std::unique_lock<std::mutex>& lock, Clo
     }
 }
 
+// Blocks until no job runs or the deadline has come.
+void waitForJobsUntil(Clock::time_point deadline) {
+    BackgroundJobs& jobs = backgroundJobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    waitUntilIdle(jobs, lock, deadline);
+}
+
 // Tells every job to stop, waits for them until the deadline and joins those that ended; the rest
 // are let go. True when every job has ended.
 bool stopUntil(Clock::time_point deadline) {
@@ -118,11 +125,7 @@ bool stopUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-void waitForBackgroundJobs(int milliseconds) {
-    BackgroundJobs& jobs = backgroundJobs();
-    std::unique_lock<std::mutex> lock(jobs.mutex);
-    waitUntilIdle(jobs, lock, deadlineAfter(Clock::now(), milliseconds));
-}
+void waitForBackgroundJobs(int milliseconds) { waitForJobsUntil(deadlineAfter(Clock::now(), milliseconds)); }
 
 bool backgroundJobsStopping() { return backgroundJobs().stopping.load(std::memory_order_relaxed); }
 
@@ -130,12 +133,8 @@ bool stopBackgroundJobs(int milliseconds) { return stopUntil(deadlineAfter(Clock
 
 bool endBackgroundJobs(int milliseconds) {
     const Clock::time_point start = Clock::now();
-    {
-        // The first three quarters are the jobs' own to finish in: a sign-out still on its way
-        // should reach the website rather than be cut off.
-        BackgroundJobs& jobs = backgroundJobs();
-        std::unique_lock<std::mutex> lock(jobs.mutex);
-        waitUntilIdle(jobs, lock, deadlineAfter(start, milliseconds - milliseconds / 4));
-    }
+    // The first three quarters are the jobs' own to finish in: a sign-out still on its way should
+    // reach the website rather than be cut off.
+    waitForJobsUntil(deadlineAfter(start, milliseconds - milliseconds / 4));
     return stopUntil(deadlineAfter(start, milliseconds));
 }
