@@ -142,8 +142,8 @@ private:
         return true;
     }
 
+    // The account book's answer; called with mutex_ held.
     ServiceAnswer book(const ServiceRequest& r) {
-        std::lock_guard<std::mutex> lock(mutex_);
         if (r.method == "GET") {
             const auto it = book_.find(r.account);
             return it == book_.end() ? httpAnswer(404, R"({"error":"no_account"})") : httpAnswer(200, it->second);
@@ -164,12 +164,16 @@ private:
             ServiceRequest r;
             if (readRequest(fd, r)) {
                 Handler handler;
+                ServiceAnswer answer;
                 {
+                    // The book answers under the lock that records the request: a test that has
+                    // seen a PUT arrive reads what it stored.
                     std::lock_guard<std::mutex> lock(mutex_);
                     requests_.push_back(r);
                     handler = handler_;
+                    if (!handler) answer = book(r);
                 }
-                const ServiceAnswer answer = handler ? handler(r) : book(r);
+                if (handler) answer = handler(r);
                 if (answer.kind == ServiceAnswer::Hang) {
                     // Held open until the caller gives up and closes its end, or the test ends.
                     char byte;
