@@ -134,17 +134,47 @@ void Settings::applyLine(const std::string& line) {
 void Settings::load() { loadFrom(settingsPath()); }
 
 void Settings::loadFrom(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
+    // Only a plain file is read, or the plain file that links end at. Anything else there is left
+    // unread: a pipe with no writer would block the open, and a device such as the zero device
+    // never ends. The first look keeps a device from even being opened; the open never blocks, and
+    // what was opened is looked at again, since the path may have changed in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // The file is read in chunks and only the current line is kept, at most kMaxSettingsLineBytes
-    // of it: a file of any size costs the same memory, and a line too long to keep is dropped
-    // whole while the reader goes on at the next line feed.
+    // of it: a line too long to keep is dropped whole while the reader goes on at the next line
+    // feed. Only the first kMaxSettingsFileBytes are read, so a runaway or sparse file never holds
+    // up the start.
     char chunk[16384];
     std::string line;
     line.reserve(kMaxSettingsLineBytes);
     bool overlong = false;
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bool whole = true;  // the last line read is not cut short by an error or the bound
+    size_t total = 0;
+    for (;;) {
+        const size_t want = std::min(sizeof chunk, kMaxSettingsFileBytes - total);
+        if (want == 0) {
+            // At the bound: the file is whole only when nothing follows.
+            char next = 0;
+            ssize_t more = ::read(fd, &next, 1);
+            while (more < 0 && errno == EINTR) more = ::read(fd, &next, 1);
+            whole = more == 0;
+            break;
+        }
+        const ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        total += static_cast<size_t>(got);
         const char* at = chunk;
         const char* const end = chunk + got;
         while (at < end) {
@@ -166,10 +196,10 @@ void Settings::loadFrom(const std::string& path) {
             at = feed + 1;
         }
     }
-    // The last line may lack its line feed; after a read error it may also be cut short, and a
-    // cut value (a name, a volume) would be wrong rather than old.
-    if (!overlong && !std::ferror(file)) applyLine(line);
-    std::fclose(file);
+    // The last line may lack its line feed; after a read error, or where the bound cut the file,
+    // it may also be cut short, and a cut value (a name, a volume) would be wrong rather than old.
+    if (!overlong && whole) applyLine(line);
+    ::close(fd);
 }
 
 std::string Settings::fileText() const {

@@ -27,6 +27,9 @@ struct Settings {
     // settings stay in memory and the old file stays whole.
     void save() const;
 
+    // Reads only a regular file (or the one that links end at), at most its first
+    // kMaxSettingsFileBytes; a pipe, a device, a socket or a folder there is neither read nor
+    // waited for, and changes nothing. Never blocks.
     void loadFrom(const std::string& path);
     // Writes a temporary file beside path and renames it over path, so a crash or a full disk
     // leaves either the old file or the new one, never a torn one. When path is a symbolic link
@@ -48,8 +51,11 @@ struct Settings {
 std::string settingsPath();
 
 // A line longer than this (without its line feed) is skipped as garbled; every line after it is
-// still read, however long the file.
+// still read, up to the file bound below.
 inline constexpr size_t kMaxSettingsLineBytes = 4096;
+// The settings file is ten short lines: no more than its first mebibyte is read. A line that
+// reaches past the bound is not applied, nor any line after it.
+inline constexpr size_t kMaxSettingsFileBytes = size_t{1} << 20;
 
 // The two steps of saveTo, apart so that a crash between them can be shown to leave the old file
 // whole. The first returns the temporary file's path, empty when it could not be written whole;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/scoped_environment.h"
@@ -30,7 +35,11 @@ protected:
         fs::create_directories(folder);
         path = (folder / "settings.ini").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        std::error_code ec;
+        fs::remove(folder.parent_path(), ec);  // the process's own folder, once no test uses it
+    }
 
     void write(const std::string& text) const {
         std::ofstream out(path, std::ios::binary);
@@ -167,7 +176,7 @@ TEST_F(SettingsFile, AnOverlongLineIsSkippedAndEveryLineAfterItRead) {
     EXPECT_EQ(s.music, 0.25f);
 
     // One garbage line far longer than any buffer, then settings that differ from the defaults.
-    std::string garbage(3 << 20, '\0');
+    std::string garbage(768 << 10, '\0');
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>('!' + i * 7919 % 90);
     s = loaded(garbage + "\naim_assist=0\nshake=true\nrole=healer");
     EXPECT_FALSE(s.aimAssist);
@@ -178,22 +187,117 @@ TEST_F(SettingsFile, AnOverlongLineIsSkippedAndEveryLineAfterItRead) {
     EXPECT_EQ(s.name, "Player");
 }
 
-TEST_F(SettingsFile, AFileOfSeveralMebibytesIsReadToItsLastLine) {
+TEST_F(SettingsFile, AFileIsReadToItsLastLineWithinTheBound) {
     std::string text = "master=0.125\n";
     const std::string filler = "colour=red\n\n# a comment\nname=Filler\n";
-    const std::string overlong = "sfx=0.5" + std::string(100000, ' ') + "\n";
-    for (int i = 0; text.size() < (6u << 20); ++i) {
+    const std::string overlong = "sfx=0.5" + std::string(10000, ' ') + "\n";
+    for (int i = 0; text.size() < kMaxSettingsFileBytes - 20000; ++i) {
         text += filler;
-        if (i % 1000 == 999) text += overlong;
-        if (i == 20000) text += "fullscreen=1\r\n";
+        if (i % 100 == 99) text += overlong;
+        if (i == 2000) text += "fullscreen=1\r\n";
     }
     text += "name=Last\r\nmusic=0.75";
+    ASSERT_LE(text.size(), kMaxSettingsFileBytes);
     const Settings s = loaded(text);
     EXPECT_EQ(s.master, 0.125f);
     EXPECT_EQ(s.sfx, 0.8f);
     EXPECT_TRUE(s.fullscreen);
     EXPECT_EQ(s.name, "Last");
     EXPECT_EQ(s.music, 0.75f);
+}
+
+// Comment lines that bring text to exactly `size` bytes.
+std::string paddedTo(std::string text, size_t size) {
+    while (text.size() + 1000 < size) text += std::string(999, '#') + "\n";
+    if (text.size() < size) text += std::string(size - text.size() - 1, '#') + "\n";
+    return text;
+}
+
+// Loads path into default settings in a child process and gives back their file text, or nothing
+// when the load has not returned by the deadline (the child is then killed): a load that blocks or
+// never ends fails its case instead of hanging the test program.
+std::optional<std::string> loadedInChild(const std::string& path) {
+    constexpr auto kDeadline = std::chrono::seconds(10);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(out[0]);
+        Settings s;
+        s.loadFrom(path);
+        const std::string text = s.fileText();
+        const bool sent = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    bool ended = false;
+    const auto until = std::chrono::steady_clock::now() + kDeadline;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got > 0) text.append(buffer, static_cast<size_t>(got));
+        ended = got == 0;
+    }
+    ::close(out[0]);
+    if (!ended) ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
+// Whatever is at the settings path, the load returns at once: a pipe with no writer, an endless
+// device and a folder are left unread and the defaults stand; of a plain file, only the first
+// mebibyte is read, and a line the bound cuts is not applied.
+TEST_F(SettingsFile, OnlyAPlainFileIsReadAndOnlyItsFirstMebibyte) {
+    const size_t bound = kMaxSettingsFileBytes;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void(Settings&)> expected;  // what the defaults become; none: they stand
+    };
+    const std::vector<Case> cases = {
+        {"a pipe with no writer", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, nullptr},
+        {"a link to a pipe with no writer",
+         [&] {
+             ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(folder / "pipe", path);
+         },
+         nullptr},
+        {"a link to the zero device", [&] { fs::create_symlink("/dev/zero", path); }, nullptr},
+        {"a link to the null device", [&] { fs::create_symlink("/dev/null", path); }, nullptr},
+        {"a folder", [&] { fs::create_directories(fs::path(path) / "inside"); }, nullptr},
+        {"a name past the first mebibyte", [&] { write(paddedTo("music=0.25\n", bound + 10) + "name=Late\n"); },
+         [](Settings& s) { s.music = 0.25f; }},
+        {"a name the bound cuts", [&] { write(paddedTo("music=0.25\n", bound - 8) + "name=Across\n"); },
+         [](Settings& s) { s.music = 0.25f; }},
+        {"a last line without a line feed that ends at the bound",
+         [&] { write(paddedTo("music=0.25\n", bound - 9) + "role=tank"); },
+         [](Settings& s) {
+             s.music = 0.25f;
+             s.role = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        const fs::file_type link = fs::symlink_status(path).type();
+        const fs::file_type target = fs::status(path).type();
+        Settings expected;
+        if (c.expected) c.expected(expected);
+        EXPECT_EQ(loadedInChild(path), std::optional<std::string>(expected.fileText()));
+        // Nothing there changed: a pipe is still a pipe, a folder a folder.
+        EXPECT_EQ(fs::symlink_status(path).type(), link);
+        EXPECT_EQ(fs::status(path).type(), target);
+    }
 }
 
 TEST_F(SettingsFile, ASettingIsReadWhereverItFallsInTheFile) {
