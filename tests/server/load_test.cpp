@@ -93,8 +93,8 @@ TEST(LoadRun, TheSwitchReadsLikeTheOthers) {
     };
     for (const Case& c : {Case{std::nullopt, std::nullopt, false}, Case{"1", std::nullopt, true},
                           Case{"0", std::nullopt, false}, Case{"", std::nullopt, false}, Case{"yes", std::nullopt, true},
-                          Case{"0", "600", true}, Case{std::nullopt, "", false}, Case{std::nullopt, "0", false},
-                          Case{"", "0", false}}) {
+                          Case{"0", "600", true}, Case{std::nullopt, "0.5", true}, Case{std::nullopt, "", false},
+                          Case{std::nullopt, "0", false}, Case{"", "0", false}}) {
         SCOPED_TRACE(c.run.value_or("(unset)") + " / " + c.seconds.value_or("(unset)"));
         const testing_support::ScopedEnvironment environment(
             {{"VEXMOR_LOAD_RUN", c.run}, {"VEXMOR_LOAD_SECONDS", c.seconds}});

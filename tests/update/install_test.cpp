@@ -336,6 +336,23 @@ TEST_F(GameFolder, ReadOnlyFoldersInAReleaseNeverBlockTheNextUpdate) {
         });
         EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0500)) << "a folder outside the game's changed";
     }
+
+    // A leftover unpack folder that is itself a link to a read-only folder outside, with a
+    // read-only folder in it: the clean-up at the next start takes the link away and changes
+    // nothing it points at.
+    fs::remove_all(game());
+    fs::remove_all(outside);
+    writeOldVersion();
+    writeFile(outside / "docs" / "manual.txt", "manual");
+    fs::permissions(outside / "docs", fs::perms(0500));
+    fs::permissions(outside, fs::perms(0500));
+    const std::map<std::string, std::string> before = listing(outside);
+    fs::create_directory_symlink(outside, game() / ".vex-mor-update");
+    runAsPlayer([&] { update::cleanUpAfterUpdate(game()); });
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".vex-mor-update")));
+    EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0500));
+    EXPECT_EQ(fs::status(outside / "docs").permissions(), fs::perms(0500));
+    EXPECT_EQ(listing(outside), before);
 }
 
 // A second copy of the game starting while an installation runs finds the game folder locked: its
