@@ -59,6 +59,13 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// One read, taken again when a signal cuts it off.
+ssize_t readSome(int fd, char* buffer, size_t size) {
+    ssize_t got = ::read(fd, buffer, size);
+    while (got < 0 && errno == EINTR) got = ::read(fd, buffer, size);
+    return got;
+}
+
 // An empty variable counts as unset: "APPDATA=" must not turn into a folder beside the program.
 const char* environmentFolder(const char* name) {
     const char* value = std::getenv(name);
@@ -158,18 +165,8 @@ void Settings::loadFrom(const std::string& path) {
     bool overlong = false;
     bool whole = true;  // the last line read is not cut short by an error or the bound
     size_t total = 0;
-    for (;;) {
-        const size_t want = std::min(sizeof chunk, kMaxSettingsFileBytes - total);
-        if (want == 0) {
-            // At the bound: the file is whole only when nothing follows.
-            char next = 0;
-            ssize_t more = ::read(fd, &next, 1);
-            while (more < 0 && errno == EINTR) more = ::read(fd, &next, 1);
-            whole = more == 0;
-            break;
-        }
-        const ssize_t got = ::read(fd, chunk, want);
-        if (got < 0 && errno == EINTR) continue;
+    while (total < kMaxSettingsFileBytes) {
+        const ssize_t got = readSome(fd, chunk, std::min(sizeof chunk, kMaxSettingsFileBytes - total));
         if (got <= 0) {
             whole = got == 0;
             break;
@@ -195,6 +192,11 @@ void Settings::loadFrom(const std::string& path) {
             overlong = false;
             at = feed + 1;
         }
+    }
+    if (total == kMaxSettingsFileBytes) {
+        // At the bound: the file is whole only when nothing follows.
+        char next = 0;
+        whole = readSome(fd, &next, 1) == 0;
     }
     // The last line may lack its line feed; after a read error, or where the bound cut the file,
     // it may also be cut short, and a cut value (a name, a volume) would be wrong rather than old.
